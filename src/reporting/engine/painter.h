@@ -1,0 +1,34 @@
+#pragma once
+// The second pass of the engine: one painter draws laid-out pages on the
+// preview, a printer, a PDF file or an image.
+#include "layout.h"
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace bv::report {
+
+// Draws one page; the painter's unit is the millimetre from the paper's corner.
+void paintPage(QPainter &painter, const Page &page);
+
+// Writes the pages as a PDF of the template's paper; false with `error` filled
+// when the file cannot be written.
+bool writePdf(const std::vector<Page> &pages, const PageSetup &setup, const QString &title, const QString &path,
+              QString *error = nullptr);
+
+// One page as an image at `dpi`, on white paper.
+QImage renderPage(const Page &page, double dpi);
+
+// Prepares a printer for the template: its paper and orientation, no margins of
+// its own (the layout holds them).
+void setUpPrinter(QPrinter &printer, const PageSetup &setup, const QString &title);
+
+// Prints the pages in the printer's page range, `copies` times when the printer
+// cannot make copies itself. A preview paints every page once.
+bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview = false);
+
+}  // namespace bv::report
