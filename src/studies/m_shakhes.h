@@ -1,0 +1,38 @@
+#pragma once
+// The main indicators of a study's approved plan, present state and horizon;
+// values are changed in the grid and written when its row is left.
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace bv {
+
+class m_shakhes : public QDialog {
+    Q_OBJECT
+public:
+    explicit m_shakhes(QWidget *parent = nullptr);
+
+    // Inputs emptied, the indicator names reloaded and the study's indicators listed.
+    void prepare(qint64 study);
+    void refresh();
+    void add();
+    void registerAll();
+    // Writes the grid row `row` when its values changed; false when refused.
+    bool writeRow(int row);
+
+    QComboBox *cmt;
+    QLineEdit *mojod, *ofogh;
+    QPushButton *ins_btn, *ins_btn2;
+    QTableWidget *DBGrid1;  // cmt, mojod, ofogh; the id rides on the first cell
+    QAction *N1;
+
+private:
+    qint64 study_ = 0;
+    bool loading_ = false;
+};
+
+}  // namespace bv
