@@ -61,10 +61,8 @@ void peymankar_list::pickCurrent()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    Row row;
-    for (const char *c : {"typ", "fname", "lname", "comp_name"})
-        row[QLatin1String(c)] = DBGrid1->currentValue(QLatin1String(c));
-    picked_ = PickedContractor{id.toLongLong(), contractorDisplayName(row)};
+    const Row row = DBGrid1->currentRow();
+    picked_ = PickedContractor{id.toLongLong(), contractorDisplayName(row), row};
     accept();
 }
 

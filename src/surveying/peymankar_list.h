@@ -1,6 +1,6 @@
 #pragma once
 // The contractor picker of the survey entry window.
-#include "db.h"
+#include "contractor_kinds.h"
 
 #include <QDialog>
 #include <optional>
@@ -12,11 +12,6 @@ namespace bv {
 
 class BrowserGrid;
 class ContractorFilters;
-
-struct PickedContractor {
-    qint64 id = 0;
-    std::optional<QString> name;  // none for a contractor of neither kind
-};
 
 class peymankar_list : public QDialog {
     Q_OBJECT

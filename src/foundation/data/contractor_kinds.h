@@ -17,6 +17,14 @@ inline bool isNaturalPerson(const Row &contractor)
     return contractor.value(QStringLiteral("typ")).toString() == naturalPerson;
 }
 
+// The contractor a picker returns: its id, its display name (none for a
+// contractor of neither kind) and every column it listed.
+struct PickedContractor {
+    qint64 id = 0;
+    std::optional<QString> name;
+    Row row;
+};
+
 // A contractor table and the table of its attachments (whose `peymankar_id`
 // points to the contractor).
 struct ContractorTables {

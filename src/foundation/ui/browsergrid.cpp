@@ -208,6 +208,33 @@ int BrowserGrid::rowCount() const
     return model_->rowCount({});
 }
 
+QList<qint64> BrowserGrid::listedIds()
+{
+    completeRows();
+    QList<qint64> ids;
+    const int idColumn = model_->rows.columnIndex(QStringLiteral("id"));
+    if (idColumn < 0)
+        return ids;
+    ids.reserve(rowCount());
+    for (int r = 0; r < rowCount(); ++r)
+        ids << model_->source(r)[idColumn].toLongLong();
+    return ids;
+}
+
+bool BrowserGrid::makeCurrent(qint64 id)
+{
+    completeRows();
+    const int idColumn = model_->rows.columnIndex(QStringLiteral("id"));
+    if (idColumn < 0)
+        return false;
+    for (int r = 0; r < rowCount(); ++r)
+        if (model_->source(r)[idColumn].toLongLong() == id) {
+            setCurrentIndex(model_->index(r, 1));
+            return true;
+        }
+    return false;
+}
+
 void BrowserGrid::sortBy(const QString &column)
 {
     const int c = model_->rows.columnIndex(column);

@@ -46,6 +46,12 @@ public:
     ResultSet shownRows() const;
     int rowCount() const;
 
+    // The ids of every listed row, in the order shown (the whole list is read first).
+    QList<qint64> listedIds();
+    // Makes the row of `id` current, reading the whole list for it; false when
+    // it is not listed.
+    bool makeCurrent(qint64 id);
+
     // The title-click sort: ascending, or descending when the list is already
     // sorted ascending by that column; the sorted column's title is bold.
     void sortBy(const QString &column);

@@ -67,6 +67,14 @@ namespace {
 constexpr int storedOnlyRole = Qt::UserRole + 0x5e7;
 }  // namespace
 
+QComboBox *editableChoice(QWidget *parent, const QStringList &items)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(items);
+    return box;
+}
+
 void refillChoices(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();

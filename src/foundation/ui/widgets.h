@@ -44,6 +44,9 @@ QString typedText(const QWidget *input);
 // previous record's choice stays.
 void showStoredValue(QComboBox *box, const QString &stored);
 
+// A list box the user may also type into, with its items.
+QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});
+
 // Replaces the items of an editable filter box, keeping what is typed in it
 // and without reporting a change.
 void refillChoices(QComboBox *box, const QStringList &items);

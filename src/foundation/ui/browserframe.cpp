@@ -1,0 +1,348 @@
+#include "browserframe.h"
+
+#include "attachment_window.h"
+#include "dm.h"
+#include "filters.h"
+#include "interaction.h"
+#include "rowguard.h"
+#include "widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bv {
+
+bool showingDbErrors(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        ui().message(e.text(), MessageKind::Error);
+        return false;
+    }
+}
+
+BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setLayoutDirection(Qt::RightToLeft);
+
+    BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
+    cnt = new QLabel(QStringLiteral("0"), this);
+    DBGrid1 = new BrowserGrid(this);
+
+    filters_ = new QGridLayout;
+    placeSearchButton();
+    countRow_ = new QHBoxLayout;
+    countRow_->addWidget(new QLabel(QStringLiteral("تعداد:"), this));
+    countRow_->addWidget(cnt);
+    countRow_->addStretch();
+    layout_ = new QVBoxLayout(this);
+    layout_->addLayout(filters_);
+    layout_->addLayout(countRow_);
+    layout_->addWidget(DBGrid1, 1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &BrowserFrame::search);
+}
+
+QMenu *BrowserFrame::menu(const QString &caption, Needs needs, QMenu *parent)
+{
+    if (!parent && !bar_) {
+        bar_ = new QMenuBar(this);
+        layout_->setMenuBar(bar_);
+    }
+    QMenu *m = parent ? parent->addMenu(caption) : bar_->addMenu(caption);
+    if (needs != Needs::Always)
+        switched_.append({m->menuAction(), needs});
+    return m;
+}
+
+QAction *BrowserFrame::item(const QString &caption, Needs needs, std::function<void()> handler, QMenu *menu)
+{
+    if (!menu && !bar_) {
+        bar_ = new QMenuBar(this);
+        layout_->setMenuBar(bar_);
+    }
+    QAction *a = menu ? menu->addAction(caption) : bar_->addAction(caption);
+    connect(a, &QAction::triggered, this, std::move(handler));
+    if (needs != Needs::Always)
+        switched_.append({a, needs});
+    return a;
+}
+
+QAction *BrowserFrame::closeItem(const QString &caption, QMenu *menu)
+{
+    return item(caption, Needs::Always, [this] { reject(); }, menu);
+}
+
+QAction *BrowserFrame::contextItem(const QString &caption, std::function<void()> handler, Needs needs)
+{
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *a = new QAction(caption, DBGrid1);
+    DBGrid1->addAction(a);
+    connect(a, &QAction::triggered, this, std::move(handler));
+    if (needs != Needs::Always)
+        switched_.append({a, needs});
+    return a;
+}
+
+void BrowserFrame::filter(QWidget *check, const QList<QWidget *> &inputs)
+{
+    filters_->addWidget(check, 0, filterColumn_);
+    if (inputs.size() == 1) {
+        filters_->addWidget(inputs.front(), 1, filterColumn_);
+    } else {
+        auto *row = new QHBoxLayout;
+        for (QWidget *input : inputs)
+            row->addWidget(input);
+        filters_->addLayout(row, 1, filterColumn_);
+    }
+    ++filterColumn_;
+    placeSearchButton();
+}
+
+void BrowserFrame::filter(FilterList *list)
+{
+    auto *addRow = new QHBoxLayout;
+    addRow->addWidget(list->add);
+    addRow->addWidget(list->show);
+    filters_->addWidget(list->check, 0, filterColumn_);
+    filters_->addWidget(list->input, 1, filterColumn_);
+    filters_->addLayout(addRow, 2, filterColumn_);
+    filters_->addWidget(list->list, 3, filterColumn_);
+    ++filterColumn_;
+    placeSearchButton();
+}
+
+void BrowserFrame::filterWidget(QWidget *filters)
+{
+    filters_->addWidget(filters, 0, filterColumn_, 2, 1);
+    ++filterColumn_;
+    placeSearchButton();
+}
+
+void BrowserFrame::placeSearchButton()
+{
+    filters_->removeWidget(BitBtn1);
+    filters_->addWidget(BitBtn1, 1, filterColumn_);
+}
+
+void BrowserFrame::searchOnEnter(const QList<QWidget *> &inputs)
+{
+    for (QWidget *input : inputs) {
+        auto *edit = qobject_cast<QLineEdit *>(input);
+        if (auto *box = qobject_cast<QComboBox *>(input))
+            edit = box->lineEdit();
+        if (edit)
+            connect(edit, &QLineEdit::returnPressed, this, &BrowserFrame::search);
+    }
+}
+
+QLabel *BrowserFrame::total(const QString &caption)
+{
+    auto *value = new QLabel(QStringLiteral("0"), this);
+    countRow_->insertWidget(countRowTotals_++, new QLabel(caption, this));
+    countRow_->insertWidget(countRowTotals_++, value);
+    return value;
+}
+
+void BrowserFrame::countRowWidget(QWidget *widget)
+{
+    countRow_->addWidget(widget);
+}
+
+void BrowserFrame::useSelection()
+{
+    selectionCheck = new SelectionCheck(this);
+    countRowWidget(selectionCheck);
+}
+
+void BrowserFrame::listSelection(const QString &caption)
+{
+    selectionCheck->showSelection(caption);
+    fillChoices();
+    search();
+}
+
+void BrowserFrame::emptiedOnOpening(const QList<QWidget *> &inputs)
+{
+    emptied_ = inputs;
+}
+
+void BrowserFrame::applyRights(const PageRights &rights)
+{
+    for (const auto &[action, needs] : switched_) {
+        switch (needs) {
+        case Needs::Insert: action->setEnabled(rights.insert); break;
+        case Needs::Edit: action->setEnabled(rights.edit); break;
+        case Needs::Remove: action->setEnabled(rights.remove); break;
+        case Needs::View: action->setEnabled(rights.view); break;
+        case Needs::Always: break;
+        }
+    }
+}
+
+void BrowserFrame::prepare()
+{
+    if (QWidget *opener = QApplication::activeWindow(); sizedFromOpener_ && opener && opener != this)
+        resize(opener->width() - 30, opener->height() - 50);
+    cnt->setText(QStringLiteral("0"));
+    if (selectionCheck)
+        selectionCheck->drop();
+    for (QWidget *input : emptied_) {
+        if (auto *box = qobject_cast<QComboBox *>(input))
+            showStoredValue(box, {});
+        else if (auto *edit = qobject_cast<QLineEdit *>(input))
+            edit->clear();
+    }
+    fillChoices();
+    search();
+}
+
+bool BrowserFrame::openChecked(const QString &pageKey)
+{
+    std::optional<PageRights> rights;
+    if (!showingDbErrors([&] { rights = pageRights(dm().main(), session().prsId, pageKey); }))
+        return false;
+    if (rights)
+        applyRights(*rights);
+    if (!rights || !rights->view) {
+        ui().message(noAccessMessage);
+        return false;
+    }
+    prepare();
+    ui().execDialog(*this);
+    return true;
+}
+
+void BrowserFrame::search()
+{
+    showingDbErrors([this] {
+        std::optional<Listing> found = listing(dm().main());
+        if (!found)
+            return;
+        if (found->rest)
+            DBGrid1->setFirstScreen(std::move(found->rows), found->count, std::move(found->rest));
+        else
+            DBGrid1->setRows(std::move(found->rows));
+        cnt->setText(QString::number(found->count));
+    });
+    searched();
+}
+
+void BrowserFrame::searchKeeping(qint64 id)
+{
+    search();
+    DBGrid1->makeCurrent(id);
+}
+
+void BrowserFrame::fontBigger(int step)
+{
+    QFont font = DBGrid1->font();
+    font.setPointSize(font.pointSize() + step);
+    DBGrid1->setFont(font);
+    for (int c = 0; c < 41 && c < DBGrid1->horizontalHeader()->count(); ++c)
+        DBGrid1->setColumnWidth(c, DBGrid1->columnWidth(c) + 5 * step);
+}
+
+QList<qint64> BrowserFrame::listedIds()
+{
+    return DBGrid1->listedIds();
+}
+
+bool BrowserFrame::allowed(const QString &pageKey, bool PageRights::*flag) const
+{
+    bool granted = false;
+    showingDbErrors([&] { granted = checkRight(dm().main(), session(), pageKey, flag); });
+    return granted;
+}
+
+bool BrowserFrame::editCurrent(QDialog &entry, const std::function<bool()> &start)
+{
+    if (!currentId().isValid() || !start())
+        return false;
+    ui().execDialog(entry);
+    return true;
+}
+
+void BrowserFrame::deleteCurrent(const RowAction &confirm, const RowAction &remove)
+{
+    const QVariant id = currentId();
+    if (!id.isValid())
+        return;
+    showingDbErrors([&] {
+        const Db &db = dm().main();
+        if (confirmDeletePassword(db) && (!confirm || confirm(db, id.toLongLong())))
+            reportDelete(remove(db, id.toLongLong()));
+    });
+    search();
+}
+
+void BrowserFrame::attachmentsOfCurrent(const AttachmentTable &table, AttachmentContext context)
+{
+    const QVariant id = currentId();
+    if (!id.isValid())
+        return;
+    context.ownerId = id.toLongLong();
+    openAttachments(table, context);
+    searchKeeping(id.toLongLong());
+}
+
+void BrowserFrame::attachToAllListed(const AttachmentTable &table, const QString &pageKey)
+{
+    DBGrid1->completeRows();
+    const QVariant id = currentId();
+    if (!id.isValid() || !allowed(pageKey, &PageRights::edit))
+        return;
+    AttachmentContext context;
+    context.ownerId = id.toLongLong();
+    context.mode = AddMode::All;
+    context.pageKey = pageKey;
+    context.listedOwners = listedIds();
+    openAttachments(table, context);
+    searchKeeping(id.toLongLong());
+}
+
+void BrowserFrame::contractorForAllListed(const QString &pageKey,
+                                          const std::function<std::optional<PickedContractor>()> &pick,
+                                          const std::function<int(const Db &, const QList<qint64> &,
+                                                                  const PickedContractor &)> &assign)
+{
+    if (!allowed(pageKey, &PageRights::edit))
+        return;
+    const std::optional<PickedContractor> picked = pick();
+    if (!picked)
+        return;
+    if (!ui().question(QStringLiteral("از انتخاب اين پيمانکار اطمينان داريد؟")
+                       + picked->row.value(QStringLiteral("lname")).toString() + QStringLiteral(" * ")
+                       + picked->row.value(QStringLiteral("comp_name")).toString()))
+        return;
+    const QVariant current = currentId();
+    int changed = 0;
+    if (!showingDbErrors([&] { changed = assign(dm().main(), listedIds(), *picked); }))
+        return;
+    // Rows another clerk deleted meanwhile are not counted.
+    ui().message(doneChangedMessage(changed));
+    searchKeeping(current.toLongLong());
+}
+
+void BrowserFrame::exportListed(const Headings &headings)
+{
+    DBGrid1->completeRows();
+    DBGrid1->exportList(headings);
+}
+
+}  // namespace bv

@@ -1,0 +1,157 @@
+#pragma once
+// The frame of every browser and search window: the menu bar, the filter strip
+// with its search button, the count and totals, the grid with its first screen
+// then the rest, and the actions browsers share (relisting that keeps the
+// current row, delete behind the password, attachments to the current or every
+// listed row, one contractor for all listed rows, export, font size, rights on
+// menu items). A browser declares its filters, menu items and search; the
+// frame does the rest.
+#include "browsergrid.h"
+#include "contractor_kinds.h"
+#include "session.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace bv {
+
+class FilterList;
+class SelectionCheck;
+struct AttachmentContext;
+struct AttachmentTable;
+
+// The page right that switches a menu item; `Always` leaves it enabled.
+enum class Needs { Always, Insert, Edit, Remove, View };
+
+// What a search lists: the count, the first screen of rows, and the reader of
+// the whole list when the first screen is not all of it.
+struct Listing {
+    qint64 count = 0;
+    ResultSet rows;
+    BrowserGrid::RowsReader rest = {};
+};
+
+// Runs `action`; a database error is shown and gives false.
+bool showingDbErrors(const std::function<void()> &action);
+
+class BrowserFrame : public QDialog {
+    Q_OBJECT
+public:
+    // Lists what the filters select (nothing when the browser refuses them);
+    // a database error is shown and keeps the list shown.
+    void search();
+    // Lists again with the row of `id` current, reading every row for it.
+    void searchKeeping(qint64 id);
+    // Switches the menu items declared with a right.
+    void applyRights(const PageRights &rights);
+    // Opening from its menu: count "0", a shown selection dropped, the
+    // opening's filter texts emptied, choices refilled, searched once.
+    virtual void prepare();
+    // Opening from another window: the rights of `pageKey`, refused without
+    // the view right; then prepared and shown modally. False when refused.
+    bool openChecked(const QString &pageKey);
+    // "بزرگتر" / "کوچکتر": the grid's font and column widths.
+    void fontBigger(int step);
+
+    QPushButton *BitBtn1;
+    QLabel *cnt;
+    BrowserGrid *DBGrid1;
+    SelectionCheck *selectionCheck = nullptr;
+    static constexpr int firstScreenRows = 200;
+
+protected:
+    BrowserFrame(const QString &name, const QString &title, QWidget *parent);
+
+    // The browser's search over the database; nullopt leaves the list as it is
+    // (a refused filter, already told).
+    virtual std::optional<Listing> listing(const Db &db) = 0;
+    // Refills the filters' choice lists; called by prepare().
+    virtual void fillChoices() {}
+    // After every search, shown or refused.
+    virtual void searched() {}
+
+    // --- declarations
+    // A menu of the bar, or a submenu of `parent`, its own item switched by `needs`.
+    QMenu *menu(const QString &caption, Needs needs = Needs::Always, QMenu *parent = nullptr);
+    // An item of the bar (menu null) or of `menu`.
+    QAction *item(const QString &caption, Needs needs, std::function<void()> handler, QMenu *menu = nullptr);
+    // The item that closes the window.
+    QAction *closeItem(const QString &caption, QMenu *menu = nullptr);
+    // An item of the grid's context menu.
+    QAction *contextItem(const QString &caption, std::function<void()> handler, Needs needs = Needs::Always);
+    // A filter column: its check box above its inputs.
+    void filter(QWidget *check, const QList<QWidget *> &inputs);
+    // A list filter column: check, input, "+" and show box, list.
+    void filter(FilterList *list);
+    // A whole widget of filters (contractor kinds and names).
+    void filterWidget(QWidget *filters);
+    // Enter in these boxes (or the line of an editable list) searches.
+    void searchOnEnter(const QList<QWidget *> &inputs);
+    // A total beside the count: its caption and the label that shows it.
+    QLabel *total(const QString &caption);
+    // A widget at the end of the count row.
+    void countRowWidget(QWidget *widget);
+    // The check box of a selection another window hands over, in the count row.
+    void useSelection();
+    // Lists exactly the selection another window handed over: every filter is
+    // unticked, the selection's check box names it; refilled and searched.
+    void listSelection(const QString &caption);
+    // The inputs the opening from the menu empties.
+    void emptiedOnOpening(const QList<QWidget *> &inputs);
+    // Sized from the window that opens it: its width less 30, its height less 50.
+    void sizedFromOpener() { sizedFromOpener_ = true; }
+    // The window's column of parts, for what a browser shows below its grid.
+    QVBoxLayout *parts() const { return layout_; }
+
+    // --- shared actions, each on the current or the listed rows
+    QVariant currentId() const { return DBGrid1->currentId(); }
+    // The ids of every listed row (the whole list is read first).
+    QList<qint64> listedIds();
+    // Whether the user's access row of `pageKey` grants `flag` now; told when not.
+    bool allowed(const QString &pageKey, bool PageRights::*flag) const;
+    // An entry window on the current row: nothing without one; `start` loads
+    // the row into it (false: nothing to show), then it is shown. True when shown.
+    bool editCurrent(QDialog &entry, const std::function<bool()> &start);
+    // The delete of the current row: the delete password, then `confirm` (a
+    // question about what goes with it), then `remove`, false when another
+    // clerk deleted the row first; the list follows.
+    using RowAction = std::function<bool(const Db &, qint64 id)>;
+    void deleteCurrent(const RowAction &confirm, const RowAction &remove);
+    // The attachments of the current row; the list follows, keeping the row.
+    void attachmentsOfCurrent(const AttachmentTable &table, AttachmentContext context);
+    // One attachment for every listed row, behind the edit right of `pageKey`.
+    void attachToAllListed(const AttachmentTable &table, const QString &pageKey);
+    // One contractor for every listed row, behind the edit right of `pageKey`:
+    // `pick` asks for one (nullopt: none), the clerk confirms it by its names,
+    // `assign` writes it and counts the rows it changed; the list follows.
+    void contractorForAllListed(const QString &pageKey, const std::function<std::optional<PickedContractor>()> &pick,
+                                const std::function<int(const Db &, const QList<qint64> &, const PickedContractor &)> &assign);
+    // The spreadsheet export of every listed row.
+    void exportListed(const Headings &headings);
+
+private:
+    void placeSearchButton();
+    QVBoxLayout *layout_;
+    QMenuBar *bar_ = nullptr;
+    QGridLayout *filters_;
+    int filterColumn_ = 0;
+    QHBoxLayout *countRow_;
+    int countRowTotals_ = 2;
+    QList<std::pair<QAction *, Needs>> switched_;
+    QList<QWidget *> emptied_;
+    bool sizedFromOpener_ = false;
+};
+
+}  // namespace bv
