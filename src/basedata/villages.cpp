@@ -218,6 +218,18 @@ Village Village::fromRow(const ResultSet &rows, int row)
     return fromValues(values, rows.value(row, QStringLiteral("id")).toLongLong());
 }
 
+VillagePlace placeOf(const Row &record)
+{
+    VillagePlace place;
+    const std::pair<const char *, std::optional<QString> *> columns[] = {
+        {"ostan", &place.ostan}, {"city", &place.city},   {"bakhsh", &place.bakhsh},
+        {"dehestan", &place.dehestan}, {"rosta", &place.rosta}, {"cod", &place.cod}};
+    for (const auto &[column, part] : columns)
+        if (record.contains(QLatin1String(column)))
+            *part = record.value(QLatin1String(column)).toString();
+    return place;
+}
+
 QStringList villageChoices(const Db &db, VillageLevel level, const VillagePlace &within)
 {
     const QString column = levelColumn(level);

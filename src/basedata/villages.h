@@ -41,6 +41,10 @@ struct VillagePlace {
     std::optional<QString> ostan = {}, city = {}, bakhsh = {}, dehestan = {}, rosta = {}, cod = {};
 };
 
+// The place a record stores in its columns ostan, city, bakhsh, dehestan,
+// rosta and cod (those it has).
+VillagePlace placeOf(const Row &record);
+
 enum class VillageLevel { Province, County, District, RuralDistrict, Village, Code };
 
 // The distinct names (or codes) of `level` among the villages at `within`, in

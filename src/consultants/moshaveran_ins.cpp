@@ -7,90 +7,60 @@
 #include "moshaveran_steps.h"
 #include "session.h"
 #include "text.h"
-#include "villages.h"
+#include "entryform.h"
+#include "villagechoice.h"
 #include "widgets.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace bv {
-
-namespace {
-QComboBox *editableCombo(QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    return c;
-}
-
-// Refills a list box, keeping what it shows.
-void refill(QComboBox *box, const QStringList &items)
-{
-    const QString kept = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setEditText(kept);
-}
-
-JalaliDateEdit *compactDate(const QString &caption, QWidget *parent)
-{
-    auto *d = new JalaliDateEdit(parent);
-    d->setCompact(true);
-    d->setCaption(caption);
-    return d;
-}
-}  // namespace
 
 moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("moshaveran_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش مشاوران"));
 
-    city = editableCombo(this);
-    bakhsh = editableCombo(this);
-    dehestan = editableCombo(this);
-    rosta = editableCombo(this);
-    cod = editableCombo(this);
+    form_ = new EntryForm(this, QStringLiteral("moshaveran"), &guard_);
+    EntryForm &f = *form_;
+    city = f.choice("city");
+    bakhsh = f.choice("bakhsh");
+    dehestan = f.choice("dehestan");
+    rosta = f.choice("rosta");
+    cod = f.choice("cod");
     harim = new YesNoChoice(this);
-    moshaver = editableCombo(this);
-    moshaver_dat1 = compactDate(QStringLiteral("تاريخ قرارداد مشاور"), this);
-    moshaver_dat2 = compactDate(QStringLiteral("تاريخ اتمام قرارداد"), this);
+    f.bind(harim, "harim");
+    moshaver = f.choice("moshaver");
+    moshaver_dat1 = f.date("moshaver_dat1");
+    moshaver_dat2 = f.date("moshaver_dat2");
     tahvil_map = new YesNoChoice(this);
-    amel4_no = new QLineEdit(this);
-    amel4_dat = compactDate(QStringLiteral("تاريخ قرارداد عامل چهارم"), this);
-    amel4_name = editableCombo(this);
-
-    auto *job = new QGroupBox(this);
-    auto *jobForm = new QFormLayout(job);
-    jobForm->addRow(QStringLiteral("نام شهرستان"), city);
-    jobForm->addRow(QStringLiteral("نام بخش"), bakhsh);
-    jobForm->addRow(QStringLiteral("نام دهستان"), dehestan);
-    jobForm->addRow(QStringLiteral("نام روستا"), rosta);
-    jobForm->addRow(QStringLiteral("کد روستا"), cod);
-    jobForm->addRow(QStringLiteral("قرارگيري در حريم شهر"), harim);
-    jobForm->addRow(QStringLiteral("نام مشاور"), moshaver);
-    jobForm->addRow(moshaver_dat1->caption(), moshaver_dat1);
-    jobForm->addRow(moshaver_dat2->caption(), moshaver_dat2);
-    jobForm->addRow(QStringLiteral("تحويل نقشه پايه به مشاور"), tahvil_map);
-    jobForm->addRow(QStringLiteral("شماره قرارداد عامل چهارم"), amel4_no);
-    jobForm->addRow(amel4_dat->caption(), amel4_dat);
-    jobForm->addRow(QStringLiteral("کارشناس بررسي کننده"), amel4_name);
+    f.bind(tahvil_map, "tahvil_map");
+    amel4_no = f.text("amel4_no");
+    amel4_dat = f.date("amel4_dat");
+    amel4_name = f.choice("amel4_name");
+    for (JalaliDateEdit *d : {moshaver_dat1, moshaver_dat2, amel4_dat})
+        d->setCompact(true);
+    QWidget *job = f.form(new QGroupBox(this),
+                          {{QStringLiteral("نام شهرستان"), city}, {QStringLiteral("نام بخش"), bakhsh},
+                           {QStringLiteral("نام دهستان"), dehestan}, {QStringLiteral("نام روستا"), rosta},
+                           {QStringLiteral("کد روستا"), cod}, {QStringLiteral("قرارگيري در حريم شهر"), harim},
+                           {QStringLiteral("نام مشاور"), moshaver},
+                           {QStringLiteral("تاريخ قرارداد مشاور"), moshaver_dat1},
+                           {QStringLiteral("تاريخ اتمام قرارداد"), moshaver_dat2},
+                           {QStringLiteral("تحويل نقشه پايه به مشاور"), tahvil_map},
+                           {QStringLiteral("شماره قرارداد عامل چهارم"), amel4_no},
+                           {QStringLiteral("تاريخ قرارداد عامل چهارم"), amel4_dat},
+                           {QStringLiteral("کارشناس بررسي کننده"), amel4_name}});
     dates_ = {moshaver_dat1, moshaver_dat2, amel4_dat};
-    for (const auto &[column, field] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"city", city}, {"bakhsh", bakhsh}, {"dehestan", dehestan}, {"rosta", rosta}, {"cod", cod},
-             {"harim", harim}, {"moshaver", moshaver}, {"moshaver_dat1", moshaver_dat1},
-             {"moshaver_dat2", moshaver_dat2}, {"tahvil_map", tahvil_map}, {"amel4_no", amel4_no},
-             {"amel4_dat", amel4_dat}, {"amel4_name", amel4_name}})
-        guard_.setLabel(QLatin1String(column), static_cast<QLabel *>(jobForm->labelForField(field))->text());
+    // A code completed is kept as typed; a village completed gives its code.
+    village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod},
+                                 this, {.lookUpCodes = false});
 
     auto *stepBox = new QGroupBox(this);
     auto *stepLayout = new QVBoxLayout(stepBox);
@@ -139,10 +109,6 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    connect(city, &QComboBox::currentTextChanged, this, [this] { fillChoices(bakhsh, 1); });
-    connect(bakhsh, &QComboBox::currentTextChanged, this, [this] { fillChoices(dehestan, 2); });
-    connect(dehestan, &QComboBox::currentTextChanged, this, [this] { fillChoices(rosta, 3); });
-    connect(rosta, &QComboBox::currentTextChanged, this, &moshaveran_ins::villageChosen);
     connect(SpeedButton1, &QPushButton::clicked, this, &moshaveran_ins::addOffice);
     connect(ins_btn, &QPushButton::clicked, this, &moshaveran_ins::registerJob);
     connect(edit_btn, &QPushButton::clicked, this, &moshaveran_ins::saveEdit);
@@ -150,50 +116,12 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
 void moshaveran_ins::fillLists()
 {
-    try {
+    village_->fillTop(true);
+    showingDbErrors([this] {
         const Db &db = dm().main();
-        refill(cod, villageChoices(db, VillageLevel::Code));
-        refill(city, villageChoices(db, VillageLevel::County));
-        refill(moshaver, consultants::consultantNames(db));
-        refill(amel4_name, lookupItems(db, consultants::expertList));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void moshaveran_ins::fillChoices(QComboBox *box, int level)
-{
-    if (loading_)
-        return;
-    VillagePlace place{.city = typedText(city)};
-    VillageLevel wanted = VillageLevel::District;
-    if (level >= 2) {
-        place.bakhsh = typedText(bakhsh);
-        wanted = VillageLevel::RuralDistrict;
-    }
-    if (level >= 3) {
-        place.dehestan = typedText(dehestan);
-        wanted = VillageLevel::Village;
-    }
-    try {
-        refill(box, villageChoices(dm().main(), wanted, place));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void moshaveran_ins::villageChosen()
-{
-    if (loading_ || !typedText(cod).isEmpty() || typedText(rosta).isEmpty())
-        return;
-    try {
-        if (const std::optional<Village> v =
-                firstVillage(dm().main(), {.city = typedText(city), .bakhsh = typedText(bakhsh),
-                                           .dehestan = typedText(dehestan), .rosta = typedText(rosta)}))
-            cod->setEditText(v->cod);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+        refillChoices(moshaver, consultants::consultantNames(db));
+        refillChoices(amel4_name, lookupItems(db, consultants::expertList));
+    });
 }
 
 void moshaveran_ins::showOffices(const consultants::OfficeChoices &offices)
@@ -230,16 +158,9 @@ QStringList moshaveran_ins::tickedOffices() const
 
 consultants::JobTexts moshaveran_ins::typed() const
 {
-    consultants::JobTexts t;
-    for (auto [column, box] : {std::pair{"city", city}, {"bakhsh", bakhsh}, {"dehestan", dehestan}, {"rosta", rosta},
-                               {"cod", cod}, {"moshaver", moshaver}, {"amel4_name", amel4_name}})
-        t[QLatin1String(column)] = typedText(box);
+    consultants::JobTexts t = form_->typed();
     t["harim"] = harim->stored();
     t["tahvil_map"] = tahvil_map->stored();
-    t["amel4_no"] = typedText(amel4_no);
-    t["moshaver_dat1"] = moshaver_dat1->date();
-    t["moshaver_dat2"] = moshaver_dat2->date();
-    t["amel4_dat"] = amel4_dat->date();
     for (const StepRow *row : steps_) {
         const QString step = row->objectName();
         t[step] = row->stored();
@@ -256,31 +177,21 @@ void moshaveran_ins::prepare(bool editing)
     const bool approvals = session().level != QLatin1String("city");
     for (StepRow *row : steps_)
         row->setApprovalAllowed(approvals);
-    ins_btn->setVisible(!editing);
-    edit_btn->setVisible(editing);
+    EntryForm::showButtons(ins_btn, edit_btn, !editing);
 }
 
 void moshaveran_ins::startNew()
 {
     editedId_ = 0;
-    loading_ = true;
     fillLists();
-    for (QComboBox *box : {city, bakhsh, dehestan, rosta, cod, moshaver, amel4_name})
-        showStoredValue(box, {});
+    form_->clear();
+    village_->showPlace({});
     harim->setStored({});
     tahvil_map->setStored({});
-    amel4_no->clear();
-    for (JalaliDateEdit *d : dates_)
-        d->setDate({});
     for (StepRow *row : steps_)
         row->clear();
     estelam_n->clear();
-    loading_ = false;
-    try {
-        showOffices(consultants::officeChoices(dm().main(), 0));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([this] { showOffices(consultants::officeChoices(dm().main(), 0)); });
     prepare(false);
     city->setFocus();
 }
@@ -304,28 +215,17 @@ bool moshaveran_ins::startEdit(qint64 id)
         return false;
     }
     editedId_ = id;
-    loading_ = true;
     fillLists();
-    auto text = [&](const char *column) { return job.value(QLatin1String(column)).toString(); };
-    for (auto [column, box] : {std::pair{"city", city}, {"bakhsh", bakhsh}, {"dehestan", dehestan}, {"rosta", rosta},
-                               {"cod", cod}, {"moshaver", moshaver}, {"amel4_name", amel4_name}})
-        showStoredValue(box, text(column));
-    harim->setStored(text("harim"));
-    tahvil_map->setStored(text("tahvil_map"));
-    amel4_no->setText(text("amel4_no"));
-    moshaver_dat1->setDate(text("moshaver_dat1"));
-    moshaver_dat2->setDate(text("moshaver_dat2"));
-    amel4_dat->setDate(text("amel4_dat"));
+    form_->show(job);
+    village_->showPlace(placeOf(job));
+    harim->setStored(job.value(QStringLiteral("harim")).toString());
+    tahvil_map->setStored(job.value(QStringLiteral("tahvil_map")).toString());
     for (StepRow *row : steps_) {
         const QString step = row->objectName();
         row->load(job.value(step).toString(), job.value(step + QStringLiteral("_dat")).toString(),
                   job.value(step + QStringLiteral("_t")).toString());
     }
     estelam_n->clear();
-    loading_ = false;
-    fillChoices(bakhsh, 1);
-    fillChoices(dehestan, 2);
-    fillChoices(rosta, 3);
     showOffices(offices);
     shownOffices_ = offices.ticked;
     prepare(true);
@@ -334,7 +234,7 @@ bool moshaveran_ins::startEdit(qint64 id)
 
 bool moshaveran_ins::registerJob()
 {
-    if (!acceptDates(dates_))
+    if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
     const consultants::JobTexts t = typed();
     qint64 id = 0;
@@ -357,7 +257,7 @@ bool moshaveran_ins::registerJob()
 
 bool moshaveran_ins::saveEdit()
 {
-    if (!acceptDates(dates_))
+    if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
     try {
         const Db &db = dm().main();

@@ -14,8 +14,10 @@ class QPushButton;
 
 namespace bv {
 
+class EntryForm;
 class JalaliDateEdit;
 class StepRow;
+class VillageChoice;
 class YesNoChoice;
 
 class moshaveran_ins : public QDialog {
@@ -54,16 +56,15 @@ signals:
 
 private:
     void fillLists();
-    void fillChoices(QComboBox *box, int level);
-    void villageChosen();
     void showOffices(const consultants::OfficeChoices &offices);
     void prepare(bool editing);
     std::vector<StepRow *> steps_;
-    QList<JalaliDateEdit *> dates_;
+    QList<JalaliDateEdit *> dates_;  // the job's and the steps'
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("moshaveran"), consultants::jobColumns() + consultants::stepColumns(false)};
     QStringList shownOffices_;  // ticked when the job was loaded
-    bool loading_ = false;
+    EntryForm *form_;
+    VillageChoice *village_;
 };
 
 }  // namespace bv

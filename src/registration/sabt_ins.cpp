@@ -11,20 +11,19 @@
 #include "sabti_contractors.h"
 #include "sabti_peyman.h"
 #include "session.h"
-#include "villages.h"
+#include "entryform.h"
+#include "villagechoice.h"
 #include "widgets.h"
 #include "windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace bv {
@@ -40,32 +39,14 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("sabt_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش ثبتي"));
 
-    auto named = [this](QWidget *w, const char *name) {
-        w->setObjectName(QLatin1String(name));
-        inputs_[QLatin1String(name)] = w;
-    };
+    form_ = new EntryForm(this, QStringLiteral("sabti"), &guard_);
+    EntryForm &f = *form_;
     auto combo = [&](const char *name, const QStringList &items = {}, bool editable = true) {
-        auto *c = new QComboBox(this);
-        c->setEditable(editable);
-        c->addItems(items);
-        named(c, name);
-        return c;
+        return f.choice(QLatin1String(name), items, editable);
     };
-    auto line = [&](const char *name) {
-        auto *e = new QLineEdit(this);
-        named(e, name);
-        return e;
-    };
-    auto money = [&](const char *name) {
-        auto *m = new MonEdit(this);
-        named(m, name);
-        return m;
-    };
-    auto date = [&](const char *name) {
-        auto *d = new JalaliDateEdit(this);
-        named(d, name);
-        return d;
-    };
+    auto line = [&](const char *name) { return f.text(QLatin1String(name)); };
+    auto money = [&](const char *name) { return f.money(QLatin1String(name)); };
+    auto date = [&](const char *name) { return f.date(QLatin1String(name)); };
 
     city = combo("city");
     bakhsh = combo("bakhsh");
@@ -135,25 +116,7 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
-    // Captions of dates clear their date when clicked.
-    auto group = [this](const QString &title, std::initializer_list<std::pair<QString, QWidget *>> rows) {
-        auto *box = new QGroupBox(title, this);
-        auto *grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto &[label, widget] : rows) {
-            auto *caption = new ClickLabel(label, box);
-            if (auto *d = qobject_cast<JalaliDateEdit *>(widget)) {
-                connect(caption, &ClickLabel::clicked, d, [d] { d->setDate(emptyDateMask); });
-                d->setCaption(label);
-                dates_ << d;
-            }
-            guard_.setLabel(widget->objectName(), label);
-            grid->addWidget(caption, i / 2, (i % 2) * 2);
-            grid->addWidget(widget, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return box;
-    };
+    auto group = [&](const QString &title, const QList<EntryForm::Captioned> &rows) { return f.group(title, rows); };
     auto *village = group(QStringLiteral("مشخصات روستا"),
                           {{QStringLiteral("شهرستان"), city}, {QStringLiteral("بخش"), bakhsh},
                            {QStringLiteral("دهستان"), dehestan}, {QStringLiteral("روستا"), rosta},
@@ -227,16 +190,16 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    for (QWidget *computed : std::initializer_list<QWidget *>{mablagh_gh_1, hazine_map, mablagh_m_1, zarib_k, zarib_t})
-        computed->installEventFilter(this);
+    f.computeOnEntry(mablagh_gh_1, [this] { computeParcelEstimate(); });
+    f.computeOnEntry(hazine_map, [this] { computeParcelCost(); });
+    f.computeOnEntry(mablagh_m_1, [this] { computeHectareEstimate(); });
+    f.computeOnEntry(zarib_k, [this] { computeSmallness(); });
+    f.computeOnEntry(zarib_t, [this] { computeDensity(); });
+    village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod}, this);
+    village_->villageFound = village_->codeFound = [this](const Village &v) { zarib_man->setText(v.zarib); };
 
     connect(gh_chek, &QCheckBox::toggled, this, [this](bool on) { setEstimates(on, hek_chek->isChecked()); });
     connect(hek_chek, &QCheckBox::toggled, this, [this](bool on) { setEstimates(gh_chek->isChecked(), on); });
-    connect(city, &QComboBox::currentTextChanged, this, [this] { fillChoices(bakhsh, 1); });
-    connect(bakhsh, &QComboBox::currentTextChanged, this, [this] { fillChoices(dehestan, 2); });
-    connect(dehestan, &QComboBox::currentTextChanged, this, [this] { fillChoices(rosta, 3); });
-    connect(rosta, &QComboBox::currentTextChanged, this, &sabt_ins::villageChosen);
-    connect(cod, &QComboBox::currentTextChanged, this, &sabt_ins::codeChanged);
     connect(ravesh, &QComboBox::currentTextChanged, this,
             [this] { methodChanged(ravesh, mablagh_gh, sabt::PriceUnit::Parcel); });
     connect(ravesh_s, &QComboBox::currentTextChanged, this,
@@ -252,23 +215,6 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     connect(edit_btn, &QPushButton::clicked, this, &sabt_ins::saveEdit);
 }
 
-bool sabt_ins::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == mablagh_gh_1)
-            computeParcelEstimate();
-        else if (watched == hazine_map)
-            computeParcelCost();
-        else if (watched == mablagh_m_1)
-            computeHectareEstimate();
-        else if (watched == zarib_k)
-            computeSmallness();
-        else if (watched == zarib_t)
-            computeDensity();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void sabt_ins::setEstimates(bool parcel, bool hectare)
 {
     parcelEstimate_->setEnabled(parcel);
@@ -277,27 +223,9 @@ void sabt_ins::setEstimates(bool parcel, bool hectare)
     hectareStatement_->setEnabled(hectare);
 }
 
-void sabt_ins::setWidgetText(QWidget *w, const QVariant &value)
-{
-    const QString text = value.toString();
-    if (auto *d = qobject_cast<JalaliDateEdit *>(w))
-        d->setDate(text.isEmpty() ? emptyDateMask : text);
-    else if (auto *m = qobject_cast<MonEdit *>(w); m && !text.isEmpty())
-        m->setMoney(Money::fromVariant(value));
-    else if (m)
-        m->clear();
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        // A float column comes back as a double: shown to its significant digits, 16.27 stays 16.27.
-        e->setText(value.typeId() == QMetaType::Double ? Decimal::fromVariant(value).plain() : text);
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        showStoredValue(c, text);
-}
-
 sabt::JobTexts sabt_ins::typed() const
 {
-    sabt::JobTexts t;
-    for (const auto &[column, widget] : inputs_)
-        t[column] = typedText(widget);
+    sabt::JobTexts t = form_->typed();
     t[QStringLiteral("peymankar")] = peymankar_name->text();
     t[QStringLiteral("peymankar_id")] = peymankar_id->text();
     return t;
@@ -305,95 +233,18 @@ sabt::JobTexts sabt_ins::typed() const
 
 void sabt_ins::fillLists()
 {
-    try {
-        const Db &db = dm().main();
-        if (!countiesFilled_) {
-            const QString kept = city->currentText();
-            const QSignalBlocker block(city);
-            city->clear();
-            city->addItems(villageChoices(db, VillageLevel::County));
-            city->setEditText(kept);
-            countiesFilled_ = true;
-        }
-        const QString kept = tarh->currentText();
-        const QSignalBlocker block(tarh);
-        tarh->clear();
-        tarh->addItems(lookupItemsSorted(db, QStringLiteral("نوع طرح ثبتي")));
-        tarh->setEditText(kept);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void sabt_ins::fillChoices(QComboBox *box, int level)
-{
-    VillagePlace place{.city = typedText(city)};
-    VillageLevel wanted = VillageLevel::District;
-    if (level >= 2) {
-        place.bakhsh = typedText(bakhsh);
-        wanted = VillageLevel::RuralDistrict;
-    }
-    if (level >= 3) {
-        place.dehestan = typedText(dehestan);
-        wanted = VillageLevel::Village;
-    }
-    try {
-        const QStringList items = villageChoices(dm().main(), wanted, place);
-        const QString kept = box->currentText();
-        const QSignalBlocker block(box);
-        box->clear();
-        box->addItems(items);
-        box->setEditText(kept);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void sabt_ins::villageChosen()
-{
-    if (loading_ || !typedText(cod).isEmpty() || typedText(rosta).isEmpty())
-        return;
-    try {
-        const std::optional<Village> v =
-            firstVillage(dm().main(), {.city = typedText(city), .bakhsh = typedText(bakhsh),
-                                       .dehestan = typedText(dehestan), .rosta = typedText(rosta)});
-        if (!v)
-            return;
-        cod->setEditText(v->cod);  // runs the code look-up
-        zarib_man->setText(v->zarib);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void sabt_ins::codeChanged()
-{
-    if (loading_)
-        return;
-    try {
-        const QString code = typedText(cod);
-        const Village v = code.isEmpty() ? Village{} : villageByCode(dm().main(), code).value_or(Village{});
-        city->setEditText(v.city);
-        bakhsh->setEditText(v.bakhsh);
-        dehestan->setEditText(v.dehestan);
-        rosta->setEditText(v.rosta);
-        zarib_man->setText(v.zarib);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    village_->fillTop();
+    showingDbErrors([this] { refillChoices(tarh, lookupItemsSorted(dm().main(), QStringLiteral("نوع طرح ثبتي"))); });
 }
 
 void sabt_ins::methodChanged(QComboBox *method, QLineEdit *price, sabt::PriceUnit unit)
 {
-    if (loading_)
+    if (form_->loading())
         return;
-    try {
+    showingDbErrors([&] {
         const QString list = sabt::priceList(typedText(method), unit);
-        const QString value = list.isEmpty() ? QString() : lookupFirst(dm().main(), list);
-        price->setText(value);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+        price->setText(list.isEmpty() ? QString() : lookupFirst(dm().main(), list));
+    });
 }
 
 void sabt_ins::showAmount(MonEdit *box, const std::function<std::optional<Money>()> &compute)
@@ -443,7 +294,7 @@ void sabt_ins::computeDensity()
 
 void sabt_ins::chooseContractor()
 {
-    const std::optional<ChosenContractor> chosen = windows::get<sabti_peyman>().pick(typedText(cod));
+    const std::optional<PickedContractor> chosen = windows::get<sabti_peyman>().pick(typedText(cod));
     if (!chosen)
         return;
     if (chosen->name)
@@ -459,39 +310,26 @@ void sabt_ins::clearContractor()
 
 void sabt_ins::chooseVillage()
 {
-    if (const std::optional<Village> v = pickVillage(true))
-        cod->setEditText(v->cod);  // runs the code look-up
-}
-
-void sabt_ins::clearInputs()
-{
-    for (auto &[name, w] : inputs_)
-        setWidgetText(w, QVariant());
+    village_->pickFromRegistry(true);
 }
 
 void sabt_ins::startNew()
 {
     editedId_ = 0;
-    loading_ = true;
     fillLists();
-    clearInputs();
+    form_->clear();
+    village_->showPlace({});
     tedad_gh->setText(QStringLiteral("0"));
     mablagh_gh->setText(QStringLiteral("0"));
     zarib_gh_s->setEditText(QStringLiteral("1"));
     mablagh_gh_1->setText(QStringLiteral("0"));
     tarh->setEditText(QStringLiteral("0"));
-    try {
-        tajhiz->setText(lookupFirst(dm().main(), QStringLiteral("مبلغ تجهيز کارگاه ثبتي")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    loading_ = false;
+    showingDbErrors([this] { tajhiz->setText(lookupFirst(dm().main(), QStringLiteral("مبلغ تجهيز کارگاه ثبتي"))); });
     clearContractor();
     gh_chek->setChecked(false);
     hek_chek->setChecked(false);
     setEstimates(false, false);
-    ins_btn->setVisible(true);
-    edit_btn->setVisible(false);
+    EntryForm::showButtons(ins_btn, edit_btn, true);
     city->setFocus();
 }
 
@@ -515,34 +353,36 @@ bool sabt_ins::startEdit(qint64 id)
         return false;
     }
     editedId_ = id;
-    loading_ = true;
     fillLists();
-    for (auto &[name, w] : inputs_)
-        setWidgetText(w, job.value(name));
-    loading_ = false;
-    fillChoices(bakhsh, 1);
-    fillChoices(dehestan, 2);
-    fillChoices(rosta, 3);
+    form_->show(job);
+    village_->showPlace(placeOf(job));
     peymankar_name->setText(contractor);
     peymankar_id->setText(QString::number(job.value(QStringLiteral("peymankar_id")).toLongLong()));
     gh_chek->setChecked(true);
     hek_chek->setChecked(true);
     setEstimates(true, true);
-    ins_btn->setVisible(false);
-    edit_btn->setVisible(true);
+    EntryForm::showButtons(ins_btn, edit_btn, false);
     return true;
+}
+
+std::optional<sabt::JobValues> sabt_ins::readable(const sabt::JobTexts &t)
+{
+    if (!form_->acceptTyped())
+        return std::nullopt;
+    sabt::JobValues values = sabt::readJob(t);
+    if (!values.error.isEmpty()) {
+        ui().message(values.error, MessageKind::Warning);
+        return std::nullopt;
+    }
+    return values;
 }
 
 bool sabt_ins::registerJob()
 {
-    if (!acceptDates(dates_))
-        return false;
     const sabt::JobTexts t = typed();
-    const sabt::JobValues values = sabt::readJob(t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
+    const std::optional<sabt::JobValues> values = readable(t);
+    if (!values)
         return false;
-    }
     qint64 id = 0;
     try {
         const Db &db = dm().main();
@@ -550,7 +390,7 @@ bool sabt_ins::registerJob()
             ui().message(sabt::duplicateJobMessage);
             return false;
         }
-        id = sabt::registerJob(db, t, values, session().karbar);
+        id = sabt::registerJob(db, t, *values, session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;
@@ -563,18 +403,14 @@ bool sabt_ins::registerJob()
 
 bool sabt_ins::saveEdit()
 {
-    if (!acceptDates(dates_))
-        return false;
     const sabt::JobTexts t = typed();
-    const sabt::JobValues values = sabt::readJob(t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
+    const std::optional<sabt::JobValues> values = readable(t);
+    if (!values)
         return false;
-    }
     try {
         const Db &db = dm().main();
         if (!guard_.save(
-                db, [&] { sabt::editJob(db, editedId_, t, values, session().karbar); },
+                db, [&] { sabt::editJob(db, editedId_, t, *values, session().karbar); },
                 [this](const Row &) { startEdit(editedId_); }))
             return false;
     } catch (const DbError &e) {

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <functional>
-#include <map>
 #include <optional>
 
 class QCheckBox;
@@ -21,8 +20,10 @@ class QPushButton;
 namespace bv {
 
 class ClickLabel;
+class EntryForm;
 class JalaliDateEdit;
 class MonEdit;
+class VillageChoice;
 
 class sabt_ins : public QDialog {
     Q_OBJECT
@@ -86,29 +87,21 @@ signals:
     // A new job was written: the registration browser searches again.
     void registered(qint64 id);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fillLists();
-    void fillChoices(QComboBox *box, int level);
-    void villageChosen();
-    void codeChanged();
     void methodChanged(QComboBox *method, QLineEdit *price, sabt::PriceUnit unit);
     void setEstimates(bool parcel, bool hectare);
-    void clearInputs();
     // Shows a computed amount in its box; "0" when a figure cannot be read or
     // the amount is out of range (with its message).
     void showAmount(MonEdit *box, const std::function<std::optional<Money>()> &compute);
-    void setWidgetText(QWidget *w, const QVariant &value);
+    // Dates and lengths accepted, numbers read: the values to write, or nothing after a message.
+    std::optional<sabt::JobValues> readable(const sabt::JobTexts &typed);
 
-    std::map<QString, QWidget *> inputs_;
-    QList<JalaliDateEdit *> dates_;
     QGroupBox *parcelEstimate_, *hectareEstimate_, *parcelStatement_, *hectareStatement_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("sabti"), sabt::jobColumns()};
-    bool loading_ = false;
-    bool countiesFilled_ = false;
+    EntryForm *form_;
+    VillageChoice *village_;
 };
 
 }  // namespace bv

@@ -8,16 +8,15 @@
 #include "lookuplists.h"
 #include "peymankaran_list.h"
 #include "session.h"
-#include "villages.h"
+#include "entryform.h"
+#include "villagechoice.h"
 #include "widgets.h"
 #include "windows.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,11 +28,11 @@ namespace {
 const QString emptyContractor = QStringLiteral("?");
 
 // Fields shown yellow while they have the focus.
-const QStringList highlighted = {"cod",     "x",      "y",      "city",       "bakhsh", "dehestan",
+const QStringList highlighted = {"cod",     "X",      "Y",      "city",       "bakhsh", "dehestan",
                                  "rosta",   "khanevar", "jamiyat", "majmoe", "etebar_sal", "masahat"};
 
 // Where Enter moves the focus.
-const QStringList enterOrder = {"cod",         "x",           "y",           "city",          "bakhsh",
+const QStringList enterOrder = {"cod",         "X",           "Y",           "city",          "bakhsh",
                                 "dehestan",    "rosta",       "khanevar",    "khanevar_p",    "jamiyat",
                                 "jamiyat_p",   "majmoe",      "masahat",     "masahat_m",     "masahat_p",
                                 "masahat_z_m", "masahat_z_p", "masahat_k_k_p", "masahat_k_m_p", "masahat_t",
@@ -61,11 +60,6 @@ QString coordinateHint(const char *column)
         return QStringLiteral("Latitude");
     return {};
 }
-
-QString inputName(const char *column)
-{
-    return QString::fromLatin1(column).toLower();
-}
 }  // namespace
 
 borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
@@ -82,6 +76,7 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
+    form_ = new EntryForm(this, QStringLiteral("borvinat"), &guard_);
     auto *columns = new QGridLayout;
     QGridLayout *grid = nullptr;
     int placed = 0;
@@ -95,26 +90,14 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
             }
         if (f.kind == study::FieldKind::Hidden)
             continue;
+        const QString column = QLatin1String(f.column);
         QWidget *input = nullptr;
         switch (f.kind) {
-        case study::FieldKind::Combo:
-        case study::FieldKind::Status: {
-            auto *c = new QComboBox(this);
-            c->setEditable(f.kind == study::FieldKind::Combo);
-            if (f.kind == study::FieldKind::Status)
-                c->addItems(study::statusChoices);
-            input = c;
-            break;
-        }
-        case study::FieldKind::Date: {
-            auto *d = new JalaliDateEdit(this);
-            d->setCaption(f.label);
-            dates_ << d;
-            input = d;
-            break;
-        }
+        case study::FieldKind::Combo: input = form_->choice(column); break;
+        case study::FieldKind::Status: input = form_->choice(column, study::statusChoices, false); break;
+        case study::FieldKind::Date: input = form_->date(column); break;
         default: {
-            auto *e = new QLineEdit(this);
+            QLineEdit *e = form_->text(column);
             e->setReadOnly(f.kind == study::FieldKind::ReadOnly);
             if (f.kind == study::FieldKind::Year)
                 e->setInputMask(QStringLiteral("0000"));
@@ -122,25 +105,23 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
             break;
         }
         }
-        input->setObjectName(inputName(f.column));
-        inputs_[input->objectName()] = input;
+        form_->setCaption(input, f.label);
         auto *caption = new ClickLabel(f.label, this);
         // The coordinates carry a small English caption under their labels.
         if (const QString hint = coordinateHint(f.column); !hint.isEmpty())
             caption->setText(f.label + QStringLiteral("<br><small>") + hint + QStringLiteral("</small>"));
-        guard_.setLabel(QLatin1String(f.column), f.label);
         // A date's caption clears it, except the extension's.
-        if (auto *d = qobject_cast<JalaliDateEdit *>(input); d && input->objectName() != QLatin1String("tamdid_dat"))
+        if (auto *d = qobject_cast<JalaliDateEdit *>(input); d && column != QLatin1String("tamdid_dat"))
             connect(caption, &ClickLabel::clicked, d, [d] { d->setDate(emptyDateMask); });
         grid->addWidget(caption, placed / 2, (placed % 2) * 2);
         grid->addWidget(input, placed / 2, (placed % 2) * 2 + 1);
         ++placed;
     }
     auto take = [this](auto *&member, const char *name) {
-        member = qobject_cast<std::remove_reference_t<decltype(member)>>(inputs_.at(QLatin1String(name)));
+        member = qobject_cast<std::remove_reference_t<decltype(member)>>(form_->box(QLatin1String(name)));
     };
     take(ostan, "ostan"); take(city, "city"); take(bakhsh, "bakhsh"); take(dehestan, "dehestan");
-    take(rosta, "rosta"); take(khanevar, "khanevar"); take(cod, "cod"); take(x, "x"); take(y, "y");
+    take(rosta, "rosta"); take(khanevar, "khanevar"); take(cod, "cod"); take(x, "X"); take(y, "Y");
     take(jamiyat, "jamiyat"); take(majmoe, "majmoe"); take(etebar_sal, "etebar_sal"); take(tamin_loc, "tamin_loc");
     take(movafeghat_dat, "movafeghat_dat"); take(tarh_typ, "tarh_typ");
     take(naghshe_moshaver_name, "naghshe_moshaver_name"); take(naghshe_tahvil_dat2, "naghshe_tahvil_dat2");
@@ -174,57 +155,27 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns);
     layout->addLayout(links);
 
-    for (int i = 0; i + 1 < enterOrder.size(); ++i)
-        enterChain_[inputs_.at(enterOrder[i])] = inputs_.at(enterOrder[i + 1]);
-    for (auto &[name, widget] : inputs_) {
-        widget->installEventFilter(this);
-        if (auto *c = qobject_cast<QComboBox *>(widget); c && c->lineEdit())
-            c->lineEdit()->installEventFilter(this);
-    }
-
-    connect(ostan, &QComboBox::currentTextChanged, this, [this] { fillCascade(1); });
-    connect(city, &QComboBox::currentTextChanged, this, [this] { fillCascade(2); });
-    connect(bakhsh, &QComboBox::currentTextChanged, this, [this] { fillCascade(3); });
-    connect(dehestan, &QComboBox::currentTextChanged, this, [this] { fillCascade(4); });
-    connect(rosta, &QComboBox::currentTextChanged, this, &borvinat_ins::villageNameChanged);
-    connect(cod, &QComboBox::currentTextChanged, this, &borvinat_ins::villageCodeChanged);
+    QList<QWidget *> chain, yellow;
+    for (const QString &column : enterOrder)
+        chain << form_->box(column);
+    for (const QString &column : highlighted)
+        yellow << form_->box(column);
+    form_->enterChain(chain);
+    form_->highlight(yellow);
+    form_->computeOnEntry(prot_mablagh, [this] { computeFee(prot_mablagh); });
+    form_->computeOnEntry(prot_mablagh_binofoz, [this] { computeFee(prot_mablagh_binofoz); });
+    village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this,
+                                 {.codeSetsProvince = false, .missingVillageEmpties = true});
+    village_->villageFound = village_->codeFound = [this](const Village &v) {
+        khanevar->setText(v.khanevar);
+        jamiyat->setText(v.jamiyat);
+        x->setText(v.x);
+        y->setText(v.y);
+    };
     connect(Label14, &ClickLabel::clicked, this, &borvinat_ins::chooseContractor);
     connect(Label15, &ClickLabel::clicked, this, &borvinat_ins::clearContractor);
     connect(ins_btn, &QPushButton::clicked, this, &borvinat_ins::registerStudy);
     connect(edit_btn, &QPushButton::clicked, this, &borvinat_ins::saveEdit);
-}
-
-bool borvinat_ins::eventFilter(QObject *watched, QEvent *event)
-{
-    QWidget *w = qobject_cast<QWidget *>(watched);
-    if (w && qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
-        w = w->parentWidget();  // the line edit inside an editable list
-    if (!w)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const auto next = enterChain_.find(w);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && next != enterChain_.end()) {
-            next->second->setFocus();
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        if (highlighted.contains(w->objectName()))
-            w->setStyleSheet(QStringLiteral("background: yellow;"));
-        if (w == prot_mablagh || w == prot_mablagh_binofoz)
-            computeFee(static_cast<QLineEdit *>(w));
-        break;
-    case QEvent::FocusOut:
-        if (highlighted.contains(w->objectName()))
-            w->setStyleSheet(QString());
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void borvinat_ins::computeFee(QLineEdit *field)
@@ -250,98 +201,17 @@ void borvinat_ins::computeFee(QLineEdit *field)
 
 void borvinat_ins::fillLists()
 {
-    filling_ = true;
-    try {
+    village_->fillTop();
+    showingDbErrors([this] {
         const Db &db = dm().main();
-        auto refill = [](QComboBox *box, const QStringList &items) {
-            const QString kept = box->currentText();
-            box->clear();
-            box->addItems(items);
-            box->setEditText(kept);
-        };
-        refill(ostan, villageChoices(db, VillageLevel::Province));
-        refill(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
-        refill(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    filling_ = false;
-}
-
-void borvinat_ins::fillCascade(int level)
-{
-    if (filling_)
-        return;
-    VillagePlace place{.ostan = typedText(ostan)};
-    QComboBox *targets[] = {city, bakhsh, dehestan, rosta};
-    const VillageLevel wanted[] = {VillageLevel::County, VillageLevel::District, VillageLevel::RuralDistrict,
-                                   VillageLevel::Village};
-    if (level >= 2)
-        place.city = typedText(city);
-    if (level >= 3)
-        place.bakhsh = typedText(bakhsh);
-    if (level >= 4)
-        place.dehestan = typedText(dehestan);
-    QComboBox *target = targets[level - 1];
-    filling_ = true;
-    try {
-        const QString kept = target->currentText();
-        target->clear();
-        target->addItems(villageChoices(dm().main(), wanted[level - 1], place));
-        target->setEditText(kept);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    filling_ = false;
-}
-
-void borvinat_ins::villageNameChanged()
-{
-    if (filling_ || !typedText(cod).isEmpty())
-        return;
-    try {
-        const Village v = firstVillage(dm().main(), {.ostan = typedText(ostan), .city = typedText(city),
-                                                     .bakhsh = typedText(bakhsh), .dehestan = typedText(dehestan),
-                                                     .rosta = typedText(rosta)})
-                              .value_or(Village{});
-        filling_ = true;
-        cod->setEditText(v.cod);
-        filling_ = false;
-        khanevar->setText(v.khanevar);
-        jamiyat->setText(v.jamiyat);
-        x->setText(v.x);
-        y->setText(v.y);
-    } catch (const DbError &e) {
-        filling_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void borvinat_ins::villageCodeChanged()
-{
-    if (filling_)
-        return;
-    try {
-        const Village v = villageByCode(dm().main(), typedText(cod)).value_or(Village{});
-        filling_ = true;
-        city->setEditText(v.city);
-        bakhsh->setEditText(v.bakhsh);
-        dehestan->setEditText(v.dehestan);
-        rosta->setEditText(v.rosta);
-        filling_ = false;
-        khanevar->setText(v.khanevar);
-        jamiyat->setText(v.jamiyat);
-        x->setText(v.x);
-        y->setText(v.y);
-    } catch (const DbError &e) {
-        filling_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
+        refillChoices(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
+        refillChoices(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
+    });
 }
 
 void borvinat_ins::chooseContractor()
 {
-    const std::optional<PickedStudyContractor> picked = windows::get<peymankaran_list>().pick();
+    const std::optional<PickedContractor> picked = windows::get<peymankaran_list>().pick();
     if (!picked)
         return;
     if (picked->name)
@@ -359,8 +229,7 @@ void borvinat_ins::clearContractor()
 
 void borvinat_ins::setMode(bool registering)
 {
-    ins_btn->setVisible(registering);
-    edit_btn->setVisible(!registering);
+    EntryForm::showButtons(ins_btn, edit_btn, registering);
     etebar_sal->setStyleSheet(QString());
 }
 
@@ -368,36 +237,18 @@ void borvinat_ins::startNew()
 {
     editedId_ = 0;
     setMode(true);
-    filling_ = true;
-    for (auto &[name, w] : inputs_) {
-        if (auto *d = qobject_cast<JalaliDateEdit *>(w))
-            d->setDate(emptyDateMask);
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->setText(zeroed.contains(name) ? QStringLiteral("0") : QString());
-        else if (auto *c = qobject_cast<QComboBox *>(w))
-            showStoredValue(c, QString());
-    }
-    filling_ = false;
+    form_->clear();
+    village_->showPlace({});
+    for (const QString &column : zeroed)
+        static_cast<QLineEdit *>(form_->box(column))->setText(QStringLiteral("0"));
     fillLists();
     clearContractor();
 }
 
 void borvinat_ins::showRow(const Row &study)
 {
-    filling_ = true;
-    for (const study::StudyField &f : study::studyFields()) {
-        const auto it = inputs_.find(inputName(f.column));
-        if (it == inputs_.end())
-            continue;
-        const QString text = study::storedStudyText(QLatin1String(f.column), study.value(inputName(f.column)));
-        if (auto *d = qobject_cast<JalaliDateEdit *>(it->second))
-            d->setDate(text.isEmpty() ? emptyDateMask : text);
-        else if (auto *e = qobject_cast<QLineEdit *>(it->second))
-            e->setText(text);
-        else if (auto *c = qobject_cast<QComboBox *>(it->second))
-            showStoredValue(c, text);
-    }
-    filling_ = false;
+    form_->show(study);
+    village_->showPlace(placeOf(study));
     fillLists();
     const qint64 contractor = study.value(QStringLiteral("peymankar_id")).toLongLong();
     peymankar_id->setText(QString::number(contractor));
@@ -431,12 +282,7 @@ void borvinat_ins::startCopy(const Row &study)
 
 TypedTexts borvinat_ins::typed() const
 {
-    TypedTexts t;
-    for (const study::StudyField &f : study::studyFields()) {
-        const auto it = inputs_.find(inputName(f.column));
-        if (it != inputs_.end())
-            t[QLatin1String(f.column)] = typedText(it->second);
-    }
+    TypedTexts t = form_->typed();
     t[QStringLiteral("peymankar_id")] = peymankar_id->text();
     return t;
 }
@@ -447,7 +293,7 @@ std::optional<RowValues> borvinat_ins::checked(const TypedTexts &t)
         ui().message(provinceMessage);
         return std::nullopt;
     }
-    if (!acceptDates(dates_))
+    if (!form_->acceptTyped())
         return std::nullopt;
     RowValues values = study::readStudy(t);
     if (!values.error.isEmpty()) {

@@ -8,7 +8,6 @@
 #include "typed_row.h"
 
 #include <QDialog>
-#include <map>
 
 class QComboBox;
 class QLabel;
@@ -18,7 +17,9 @@ class QPushButton;
 namespace bv {
 
 class ClickLabel;
+class EntryForm;
 class JalaliDateEdit;
+class VillageChoice;
 
 class borvinat_ins : public QDialog {
     Q_OBJECT
@@ -61,24 +62,16 @@ signals:
     // A study was written; the browser lists again with it current.
     void saved(qint64 id);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fillLists();
-    void fillCascade(int level);
-    void villageNameChanged();
-    void villageCodeChanged();
     void showRow(const Row &study);
     void setMode(bool registering);
-    // Dates accepted, place known and numbers readable; the refusal shown otherwise.
+    // Dates and lengths accepted, place known and numbers readable; the refusal shown otherwise.
     std::optional<RowValues> checked(const TypedTexts &t);
-    std::map<QString, QWidget *> inputs_;
-    std::map<QWidget *, QWidget *> enterChain_;
-    QList<JalaliDateEdit *> dates_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("borvinat"), study::studyColumns()};
-    bool filling_ = false;
+    EntryForm *form_;
+    VillageChoice *village_;
 };
 
 }  // namespace bv

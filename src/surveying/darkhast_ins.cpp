@@ -6,7 +6,8 @@
 #include "fillsteps.h"
 #include "interaction.h"
 #include "monedit.h"
-#include "villages.h"
+#include "entryform.h"
+#include "villagechoice.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -16,54 +17,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace bv {
-
-namespace {
-QComboBox *editableCombo(QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    return c;
-}
-
-void refill(QComboBox *box, const QStringList &items)
-{
-    const QString kept = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setEditText(kept);
-}
-}  // namespace
 
 darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("darkhast_ins"));
     setWindowTitle(QStringLiteral("ثبت/تاييد برآورد نقشه برداري"));
 
-    dat_darkhast = new JalaliDateEdit(this);
-    dat_darkhast->setCaption(QStringLiteral("تاريخ درخواست"));
-    city = editableCombo(this);
-    bakhsh = editableCombo(this);
-    dehestan = editableCombo(this);
-    rosta = editableCombo(this);
-    cod = editableCombo(this);
-    dat_naghshe = new JalaliDateEdit(this);
-    masahat_por = new QLineEdit(this);
-    masahat_khali = new QLineEdit(this);
-    mablagh = new MonEdit(this);
-    cmt = new QLineEdit(this);
-    cmt->setMaxLength(150);
-    dat_borvinat = new JalaliDateEdit(this);
-    cmt2 = new QLineEdit(this);
-    cmt2->setMaxLength(150);
-    for (auto [input, column] : std::initializer_list<std::pair<QWidget *, const char *>>{
-             {dat_naghshe, "dat_naghshe"}, {masahat_por, "masahat_por"}, {masahat_khali, "masahat_khali"},
-             {mablagh, "mablagh"}, {cmt, "cmt"}, {dat_borvinat, "dat_borvinat"}, {cmt2, "cmt2"}})
-        input->setObjectName(QLatin1String(column));
+    form_ = new EntryForm(this, QStringLiteral("baravord"), &guard_);
+    EntryForm &f = *form_;
+    dat_darkhast = f.date("dat_darkhast");
+    city = f.choice("city");
+    bakhsh = f.choice("bakhsh");
+    dehestan = f.choice("dehestan");
+    rosta = f.choice("rosta");
+    cod = f.choice("cod");
+    dat_naghshe = f.date("dat_naghshe");
+    masahat_por = f.text("masahat_por");
+    masahat_khali = f.text("masahat_khali");
+    mablagh = f.money("mablagh");
+    cmt = f.text("cmt");
+    dat_borvinat = f.date("dat_borvinat");
+    cmt2 = f.text("cmt2");
     // The approval dates are put by the browser and emptied by their captions.
     dat_naghshe->setReadOnly(true);
     dat_borvinat->setReadOnly(true);
@@ -84,7 +61,7 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     int row = 0;
     auto add = [&](QLabel *caption, QWidget *input) {
-        guard_.setLabel(input->objectName(), caption->text());
+        f.setCaption(input, caption->text());
         grid->addWidget(caption, row, 0);
         grid->addWidget(input, row, 1);
         ++row;
@@ -110,11 +87,7 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
 
     connect(Label7, &ClickLabel::clicked, dat_naghshe, [this] { dat_naghshe->setDate(emptyDateMask); });
     connect(Label12, &ClickLabel::clicked, dat_borvinat, [this] { dat_borvinat->setDate(emptyDateMask); });
-    connect(city, &QComboBox::currentTextChanged, this, [this] { fillChoices(bakhsh, 1); });
-    connect(bakhsh, &QComboBox::currentTextChanged, this, [this] { fillChoices(dehestan, 2); });
-    connect(dehestan, &QComboBox::currentTextChanged, this, [this] { fillChoices(rosta, 3); });
-    connect(rosta, &QComboBox::currentTextChanged, this, &darkhast_ins::villageChosen);
-    connect(cod, &QComboBox::currentTextChanged, this, &darkhast_ins::codeChanged);
+    village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod}, this);
     connect(ins_btn, &QPushButton::clicked, this, &darkhast_ins::save);
 }
 
@@ -133,100 +106,21 @@ void darkhast_ins::setKind(Kind kind)
 
 void darkhast_ins::fillLists()
 {
-    try {
-        const Db &db = dm().main();
-        if (cod->count() == 0)
-            refill(cod, villageChoices(db, VillageLevel::Code));
-        if (city->count() == 0)
-            refill(city, villageChoices(db, VillageLevel::County));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void darkhast_ins::fillChoices(QComboBox *box, int level)
-{
-    if (loading_)
-        return;
-    VillagePlace place{.city = typedText(city)};
-    VillageLevel wanted = VillageLevel::District;
-    if (level >= 2) {
-        place.bakhsh = typedText(bakhsh);
-        wanted = VillageLevel::RuralDistrict;
-    }
-    if (level >= 3) {
-        place.dehestan = typedText(dehestan);
-        wanted = VillageLevel::Village;
-    }
-    try {
-        refill(box, villageChoices(dm().main(), wanted, place));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void darkhast_ins::villageChosen()
-{
-    if (loading_ || !typedText(cod).isEmpty() || typedText(rosta).isEmpty())
-        return;
-    try {
-        if (const std::optional<Village> v =
-                firstVillage(dm().main(), {.city = typedText(city), .bakhsh = typedText(bakhsh),
-                                           .dehestan = typedText(dehestan), .rosta = typedText(rosta)}))
-            cod->setEditText(v->cod);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void darkhast_ins::codeChanged()
-{
-    if (loading_)
-        return;
-    try {
-        const QString code = typedText(cod);
-        const Village v = code.isEmpty() ? Village{} : villageByCode(dm().main(), code).value_or(Village{});
-        loading_ = true;  // the names follow the code, not the other way round
-        city->setEditText(v.city);
-        bakhsh->setEditText(v.bakhsh);
-        dehestan->setEditText(v.dehestan);
-        rosta->setEditText(v.rosta);
-        loading_ = false;
-        fillChoices(bakhsh, 1);
-        fillChoices(dehestan, 2);
-        fillChoices(rosta, 3);
-    } catch (const DbError &e) {
-        loading_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
+    village_->fillTop(true);
 }
 
 void darkhast_ins::load(const Row &row)
 {
     id_ = row.value(QStringLiteral("id")).toLongLong();
-    loading_ = true;
-    dat_darkhast->setDate(row.value(QStringLiteral("dat_darkhast")).toString());
-    for (auto [column, box] : {std::pair{"city", city}, {"bakhsh", bakhsh}, {"dehestan", dehestan},
-                               {"rosta", rosta}, {"cod", cod}})
-        showStoredValue(box, row.value(QLatin1String(column)).toString());
-    dat_naghshe->setDate(row.value(QStringLiteral("dat_naghshe")).toString());
-    masahat_por->setText(Decimal::fromVariant(row.value(QStringLiteral("masahat_por"))).plain());
-    masahat_khali->setText(Decimal::fromVariant(row.value(QStringLiteral("masahat_khali"))).plain());
-    mablagh->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh"))));
-    cmt->setText(row.value(QStringLiteral("cmt")).toString());
-    dat_borvinat->setDate(row.value(QStringLiteral("dat_borvinat")).toString());
-    cmt2->setText(row.value(QStringLiteral("cmt2")).toString());
-    loading_ = false;
+    form_->show(row);
+    village_->showPlace(placeOf(row));
 }
 
 void darkhast_ins::startRequest()
 {
     fillLists();
     id_ = 0;
-    loading_ = true;
-    for (QComboBox *box : {city, bakhsh, dehestan, rosta, cod})
-        showStoredValue(box, {});
-    loading_ = false;
+    village_->showPlace({});
     dat_darkhast->setDate(report::today());
     dat_naghshe->setDate(emptyDateMask);
     dat_borvinat->setDate(emptyDateMask);
@@ -277,7 +171,7 @@ bool darkhast_ins::save()
         const Db &db = dm().main();
         switch (kind_) {
         case Kind::Request: {
-            if (!acceptDates({dat_darkhast}))
+            if (!form_->acceptTyped())
                 return false;
             id_ = survey::addRequest(db, {dat_darkhast->date(), typedText(city), typedText(bakhsh),
                                           typedText(dehestan), typedText(rosta), typedText(cod)});

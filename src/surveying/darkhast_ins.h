@@ -16,6 +16,8 @@ class QRadioButton;
 namespace bv {
 
 class ClickLabel;
+class EntryForm;
+class VillageChoice;
 class JalaliDateEdit;
 class MonEdit;
 
@@ -53,9 +55,6 @@ private:
     // False, with the refusals shown, when the request is gone or its stage closed.
     bool stageOpen(const Db &db, const std::function<QStringList(const QString &, const QString &)> &refusals);
     void fillLists();
-    void fillChoices(QComboBox *box, int level);
-    void villageChosen();
-    void codeChanged();
     Kind kind_ = Kind::Request;
     qint64 id_ = 0;
     // The approvals another clerk may give meanwhile.
@@ -63,7 +62,8 @@ private:
                     {QStringLiteral("dat_naghshe"), QStringLiteral("masahat_por"), QStringLiteral("masahat_khali"),
                      QStringLiteral("mablagh"), QStringLiteral("cmt"), QStringLiteral("dat_borvinat"),
                      QStringLiteral("cmt2")}};
-    bool loading_ = false;
+    EntryForm *form_;
+    VillageChoice *village_;
 };
 
 }  // namespace bv

@@ -11,18 +11,15 @@
 #include "naghshe_calc.h"
 #include "peymankar_list.h"
 #include "session.h"
-#include "villages.h"
+#include "villagechoice.h"
+#include "entryform.h"
 #include "widgets.h"
 #include "windows.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,81 +53,60 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("naghshe_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش نقشه برداري"));
-
-    auto combo = [this](const char *name, bool editable = true) {
-        auto *c = new QComboBox(this);
-        c->setEditable(editable);
-        c->setObjectName(QLatin1String(name));
-        inputs_[QLatin1String(name)] = c;
-        return c;
-    };
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        inputs_[QLatin1String(name)] = e;
-        return e;
-    };
-    auto date = [this](const char *name) {
-        auto *d = new JalaliDateEdit(this);
-        d->setObjectName(QLatin1String(name));
-        inputs_[QLatin1String(name)] = d;
-        return d;
-    };
-    ostan = combo("ostan");
-    city = combo("city");
-    bakhsh = combo("bakhsh");
-    dehestan = combo("dehestan");
-    rosta = combo("rosta");
-    cod = combo("cod");
-    x = line("x");
-    y = line("y");
-    tarh_typ = combo("tarh_typ");
-    khanevar = line("khanevar");
-    jamiyat = line("jamiyat");
-    scale = combo("scale");
-    tamin_sal = line("tamin_sal");
+    form_ = new EntryForm(this, QStringLiteral("naghshe"), &guard_);
+    EntryForm &f = *form_;
+    ostan = f.choice("ostan");
+    city = f.choice("city");
+    bakhsh = f.choice("bakhsh");
+    dehestan = f.choice("dehestan");
+    rosta = f.choice("rosta");
+    cod = f.choice("cod");
+    x = f.text("x");
+    y = f.text("y");
+    tarh_typ = f.choice("tarh_typ");
+    khanevar = f.text("khanevar");
+    jamiyat = f.text("jamiyat");
+    scale = f.choice("scale");
+    tamin_sal = f.text("tamin_sal");
     tamin_sal->setInputMask(QStringLiteral("0000"));
-    status = combo("status");
-    jalase_dat = date("jalase_dat");
-    prot_no = combo("prot_no");
-    prot_dat1 = date("prot_dat1");
-    masahat_por1 = line("masahat_por1");
-    masahat_khali1 = line("masahat_khali1");
-    por_price = line("por_price");
-    khali_price = line("khali_price");
-    zarib_mantaghe = line("zarib_mantaghe");
-    zarib_sobat1 = line("zarib_sobat1");
-    zarib_kochaki1 = line("zarib_kochaki1");
-    tajhiz_mablagh = line("tajhiz_mablagh");
-    prot_mablagh = line("prot_mablagh");
-    peymankar = combo("peymankar");
+    status = f.choice("status");
+    jalase_dat = f.date("jalase_dat");
+    prot_no = f.choice("prot_no");
+    prot_dat1 = f.date("prot_dat1");
+    masahat_por1 = f.text("masahat_por1");
+    masahat_khali1 = f.text("masahat_khali1");
+    por_price = f.text("por_price");
+    khali_price = f.text("khali_price");
+    zarib_mantaghe = f.text("zarib_mantaghe");
+    zarib_sobat1 = f.text("zarib_sobat1");
+    zarib_kochaki1 = f.text("zarib_kochaki1");
+    tajhiz_mablagh = f.text("tajhiz_mablagh");
+    prot_mablagh = f.text("prot_mablagh");
+    peymankar = f.choice("peymankar");
     peymankar->setEnabled(false);
-    prot_tim = line("prot_tim");
-    prot_typ = combo("prot_typ", false);
-    prot_typ->addItems({QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")});
-    gps_mablagh = new MonEdit(this);
-    gps_mablagh->setObjectName(QStringLiteral("gps_mablagh"));
-    inputs_[QStringLiteral("gps_mablagh")] = gps_mablagh;
-    prot_dat2 = date("prot_dat2");
-    tamin_loc = combo("tamin_loc");
-    paper_no = line("paper_no");
-    paper_dat = date("paper_dat");
-    tahvil_dat1 = date("tahvil_dat1");
-    checklist_dat = date("checklist_dat");
-    tahvil_dat2 = date("tahvil_dat2");
-    cmt = line("cmt");
-    tamdid_dat = date("tamdid_dat");
-    darsad_inc = line("darsad_inc");
-    hosn_paper_dat = date("hosn_paper_dat");
-    masahat_por = line("masahat_por");
-    masahat_khali = line("masahat_khali");
-    status_typ = combo("status_typ");
-    status_dat = date("status_dat");
-    zarib_sobat = line("zarib_sobat");
-    zarib_kochaki = line("zarib_kochaki");
-    jarime = line("jarime");
-    pardakhti = line("pardakhti");
-    hosn_dat = date("hosn_dat");
+    prot_tim = f.text("prot_tim");
+    prot_typ = f.choice("prot_typ", {QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")}, false);
+    gps_mablagh = f.money("gps_mablagh");
+    prot_dat2 = f.date("prot_dat2");
+    tamin_loc = f.choice("tamin_loc");
+    paper_no = f.text("paper_no");
+    paper_dat = f.date("paper_dat");
+    tahvil_dat1 = f.date("tahvil_dat1");
+    checklist_dat = f.date("checklist_dat");
+    tahvil_dat2 = f.date("tahvil_dat2");
+    cmt = f.text("cmt");
+    tamdid_dat = f.date("tamdid_dat");
+    darsad_inc = f.text("darsad_inc");
+    hosn_paper_dat = f.date("hosn_paper_dat");
+    masahat_por = f.text("masahat_por");
+    masahat_khali = f.text("masahat_khali");
+    status_typ = f.choice("status_typ");
+    status_dat = f.date("status_dat");
+    zarib_sobat = f.text("zarib_sobat");
+    zarib_kochaki = f.text("zarib_kochaki");
+    jarime = f.text("jarime");
+    pardakhti = f.text("pardakhti");
+    hosn_dat = f.date("hosn_dat");
     peymankar_name = new QLabel(emptyContractor, this);
     peymankar_id = new QLabel(QStringLiteral("0"), this);
     peymankar_name->hide();
@@ -142,71 +118,47 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
-    // A labelled input; date labels clear their date and village labels
-    // rewrite the Arabic kaf of their column.
-    auto group = [this](const QString &title, std::initializer_list<std::pair<QString, QWidget *>> rows) {
-        auto *box = new QGroupBox(title, this);
-        auto *grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto &[label, widget] : rows) {
-            auto *caption = new ClickLabel(label, box);
-            if (auto *d = qobject_cast<JalaliDateEdit *>(widget)) {
-                d->setCaption(label);
-                connect(caption, &ClickLabel::clicked, d, [d] { d->setDate(emptyDateMask); });
-            }
-            const QString column = widget->objectName();
-            guard_.setLabel(column, label);
-            if (QStringList{"city", "bakhsh", "dehestan", "rosta"}.contains(column))
-                connect(caption, &ClickLabel::clicked, this, [column] {
-                    if (!ui().question(QStringLiteral("نام ها در فهرست آبادي ها يکسان سازي شود؟")))
-                        return;
-                    try {
-                        survey::normaliseNames(dm().main(), column);
-                    } catch (const DbError &e) {
-                        ui().message(e.text(), MessageKind::Error);
-                    }
-                });
-            grid->addWidget(caption, i / 2, (i % 2) * 2);
-            grid->addWidget(widget, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return box;
-    };
-    auto *village = group(QStringLiteral("مشخصات روستا"),
-                          {{QStringLiteral("استان"), ostan}, {QStringLiteral("شهرستان"), city},
-                           {QStringLiteral("بخش"), bakhsh}, {QStringLiteral("دهستان"), dehestan},
-                           {QStringLiteral("روستا"), rosta}, {QStringLiteral("کد آبادي"), cod},
-                           {QStringLiteral("طول جغرافيايي"), x}, {QStringLiteral("عرض جغرافيايي"), y},
-                           {QStringLiteral("نوع طرح"), tarh_typ}, {QStringLiteral("خانوار"), khanevar},
-                           {QStringLiteral("جمعيت"), jamiyat}, {QStringLiteral("مقياس"), scale},
-                           {QStringLiteral("سال تامين"), tamin_sal}, {QStringLiteral("وضعيت پرداخت"), status}});
-    auto *contract = group(QStringLiteral("مشخصات قرارداد"),
-                           {{QStringLiteral("تاريخ جلسه انتخاب مشاور"), jalase_dat},
-                            {QStringLiteral("شماره قرارداد"), prot_no}, {QStringLiteral("تاريخ قرارداد"), prot_dat1},
-                            {QStringLiteral("مساحت اوليه بافت پر"), masahat_por1},
-                            {QStringLiteral("مساحت اوليه بافت خالي"), masahat_khali1},
-                            {QStringLiteral("قيمت بافت پر"), por_price}, {QStringLiteral("قيمت بافت خالي"), khali_price},
-                            {QStringLiteral("ضريب منطقه"), zarib_mantaghe},
-                            {QStringLiteral("ضريب صعوبت اوليه"), zarib_sobat1},
-                            {QStringLiteral("ضريب کوچکي اوليه"), zarib_kochaki1},
-                            {QStringLiteral("مبلغ تجهيز"), tajhiz_mablagh}, {QStringLiteral("مبلغ قرارداد"), prot_mablagh},
-                            {QStringLiteral("نام پيمانکار"), peymankar}, {QStringLiteral("مدت قرارداد"), prot_tim},
-                            {QStringLiteral("نوع"), prot_typ}, {QStringLiteral("مبلغ GPS"), gps_mablagh},
-                            {QStringLiteral("خاتمه قرارداد"), prot_dat2}, {QStringLiteral("محل تامين اعتبار"), tamin_loc}});
-    auto *letters = group(QStringLiteral("مکاتبات"),
-                          {{QStringLiteral("شماره نامه ابلاغ"), paper_no}, {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat},
-                           {QStringLiteral("تاريخ تحويل اوليه"), tahvil_dat1},
-                           {QStringLiteral("تاريخ تهيه چک ليست"), checklist_dat},
-                           {QStringLiteral("تاريخ تحويل قطعي"), tahvil_dat2}, {QStringLiteral("ساير توضيحات"), cmt},
-                           {QStringLiteral("تاريخ نامه تمديد"), tamdid_dat}, {QStringLiteral("درصد نامه افزايش"), darsad_inc},
-                           {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_paper_dat}});
-    auto *statement = group(QStringLiteral("صورت وضعيت"),
-                            {{QStringLiteral("مساحت بافت پر"), masahat_por},
-                             {QStringLiteral("مساحت بافت خالي"), masahat_khali}, {QStringLiteral("نوع وضعيت"), status_typ},
-                             {QStringLiteral("تاريخ وضعيت"), status_dat}, {QStringLiteral("ضريب صعوبت نهايي"), zarib_sobat},
-                             {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki}, {QStringLiteral("جريمه تاخير"), jarime},
-                             {QStringLiteral("هزينه نقشه برداري"), pardakhti},
-                             {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat}});
+    auto *villageBox = f.group(QStringLiteral("مشخصات روستا"),
+                               {{QStringLiteral("استان"), ostan}, {QStringLiteral("شهرستان"), city},
+                                {QStringLiteral("بخش"), bakhsh}, {QStringLiteral("دهستان"), dehestan},
+                                {QStringLiteral("روستا"), rosta}, {QStringLiteral("کد آبادي"), cod},
+                                {QStringLiteral("طول جغرافيايي"), x}, {QStringLiteral("عرض جغرافيايي"), y},
+                                {QStringLiteral("نوع طرح"), tarh_typ}, {QStringLiteral("خانوار"), khanevar},
+                                {QStringLiteral("جمعيت"), jamiyat}, {QStringLiteral("مقياس"), scale},
+                                {QStringLiteral("سال تامين"), tamin_sal}, {QStringLiteral("وضعيت پرداخت"), status}});
+    auto *contract = f.group(QStringLiteral("مشخصات قرارداد"),
+                             {{QStringLiteral("تاريخ جلسه انتخاب مشاور"), jalase_dat},
+                              {QStringLiteral("شماره قرارداد"), prot_no}, {QStringLiteral("تاريخ قرارداد"), prot_dat1},
+                              {QStringLiteral("مساحت اوليه بافت پر"), masahat_por1},
+                              {QStringLiteral("مساحت اوليه بافت خالي"), masahat_khali1},
+                              {QStringLiteral("قيمت بافت پر"), por_price}, {QStringLiteral("قيمت بافت خالي"), khali_price},
+                              {QStringLiteral("ضريب منطقه"), zarib_mantaghe},
+                              {QStringLiteral("ضريب صعوبت اوليه"), zarib_sobat1},
+                              {QStringLiteral("ضريب کوچکي اوليه"), zarib_kochaki1},
+                              {QStringLiteral("مبلغ تجهيز"), tajhiz_mablagh}, {QStringLiteral("مبلغ قرارداد"), prot_mablagh},
+                              {QStringLiteral("نام پيمانکار"), peymankar}, {QStringLiteral("مدت قرارداد"), prot_tim},
+                              {QStringLiteral("نوع"), prot_typ}, {QStringLiteral("مبلغ GPS"), gps_mablagh},
+                              {QStringLiteral("خاتمه قرارداد"), prot_dat2}, {QStringLiteral("محل تامين اعتبار"), tamin_loc}});
+    auto *letters = f.group(QStringLiteral("مکاتبات"),
+                            {{QStringLiteral("شماره نامه ابلاغ"), paper_no}, {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat},
+                             {QStringLiteral("تاريخ تحويل اوليه"), tahvil_dat1},
+                             {QStringLiteral("تاريخ تهيه چک ليست"), checklist_dat},
+                             {QStringLiteral("تاريخ تحويل قطعي"), tahvil_dat2}, {QStringLiteral("ساير توضيحات"), cmt},
+                             {QStringLiteral("تاريخ نامه تمديد"), tamdid_dat}, {QStringLiteral("درصد نامه افزايش"), darsad_inc},
+                             {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_paper_dat}});
+    auto *statement = f.group(QStringLiteral("صورت وضعيت"),
+                              {{QStringLiteral("مساحت بافت پر"), masahat_por},
+                               {QStringLiteral("مساحت بافت خالي"), masahat_khali}, {QStringLiteral("نوع وضعيت"), status_typ},
+                               {QStringLiteral("تاريخ وضعيت"), status_dat}, {QStringLiteral("ضريب صعوبت نهايي"), zarib_sobat},
+                               {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki}, {QStringLiteral("جريمه تاخير"), jarime},
+                               {QStringLiteral("هزينه نقشه برداري"), pardakhti},
+                               {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat}});
+    // Village captions rewrite the Arabic kaf of their column in the registry.
+    for (QComboBox *name : {city, bakhsh, dehestan, rosta})
+        connect(f.captionOf(name), &ClickLabel::clicked, this, [column = name->objectName()] {
+            if (ui().question(QStringLiteral("نام ها در فهرست آبادي ها يکسان سازي شود؟")))
+                showingDbErrors([&] { survey::normaliseNames(dm().main(), column); });
+        });
     auto *contractorRow = new QHBoxLayout;
     contractorRow->addWidget(Label40);
     contractorRow->addWidget(Label41);
@@ -215,7 +167,7 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     contractorRow->addWidget(ins_btn);
     contractorRow->addWidget(edit_btn);
     auto *columns = new QGridLayout;
-    columns->addWidget(village, 0, 0);
+    columns->addWidget(villageBox, 0, 0);
     columns->addWidget(contract, 0, 1);
     columns->addWidget(letters, 1, 0);
     columns->addWidget(statement, 1, 1);
@@ -223,30 +175,31 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns);
     layout->addLayout(contractorRow);
 
-    // Enter moves along the entry order.
-    const std::vector<QStringList> chains = {
-        {"cod", "x", "y", "city", "bakhsh", "dehestan", "rosta", "khanevar", "jamiyat", "tarh_typ", "scale"},
-        {"tamin_sal", "jalase_dat", "prot_no", "prot_dat1", "masahat_por1", "masahat_khali1", "por_price",
-         "khali_price", "zarib_mantaghe", "zarib_sobat1", "zarib_kochaki1", "tajhiz_mablagh", "prot_mablagh",
-         "prot_tim", "prot_dat2", "tamin_loc", "paper_no", "paper_dat", "tahvil_dat1", "checklist_dat", "tahvil_dat2",
-         "masahat_por", "masahat_khali", "status_typ", "status_dat", "zarib_sobat", "zarib_kochaki", "jarime",
-         "pardakhti", "hosn_dat"},
-        {"peymankar", "prot_tim"}};
-    for (const QStringList &chain : chains)
-        for (int i = 0; i + 1 < chain.size(); ++i)
-            enterChain_[inputs_.at(chain[i])] = inputs_.at(chain[i + 1]);
-    for (auto &[name, widget] : inputs_) {
-        widget->installEventFilter(this);
-        if (auto *c = qobject_cast<QComboBox *>(widget); c && c->lineEdit())
-            c->lineEdit()->installEventFilter(this);
-    }
+    f.highlight({cod, x, y, city, bakhsh, dehestan, rosta, khanevar, jamiyat, zarib_mantaghe, tarh_typ, jalase_dat,
+                 prot_no, prot_dat1, peymankar, prot_tim, prot_dat2, tamin_loc, tamin_sal});
+    f.enterChain({cod, x, y, city, bakhsh, dehestan, rosta, khanevar, jamiyat, tarh_typ, scale});
+    f.enterChain({tamin_sal, jalase_dat, prot_no, prot_dat1, masahat_por1, masahat_khali1, por_price, khali_price,
+                  zarib_mantaghe, zarib_sobat1, zarib_kochaki1, tajhiz_mablagh, prot_mablagh, prot_tim, prot_dat2,
+                  tamin_loc, paper_no, paper_dat, tahvil_dat1, checklist_dat, tahvil_dat2, masahat_por, masahat_khali,
+                  status_typ, status_dat, zarib_sobat, zarib_kochaki, jarime, pardakhti, hosn_dat});
+    f.enterChain({peymankar, prot_tim});
+    f.computeOnEntry(zarib_kochaki, [this] { computeSmallness(false); });
+    f.computeOnEntry(zarib_kochaki1, [this] { computeSmallness(true); });
+    f.computeOnEntry(prot_mablagh, [this] { computeContractAmount(); });
+    f.computeOnEntry(pardakhti, [this] { computeFee(); });
+    f.onLeave(prot_dat2, [this] {
+        if (tahvil_dat2->isBlank())
+            tahvil_dat2->setDate(prot_dat2->date());
+    });
+    f.onLeave(tahvil_dat1, [this] {
+        if (checklist_dat->isBlank())
+            checklist_dat->setDate(survey::nextChecklistDay(tahvil_dat1->date()));
+    });
+    f.onClick(pardakhti, [this] { showHint(pardakhti, survey::feeHintTitle, survey::feeClickHintText); });
+    f.onClick(zarib_kochaki1, [this] { showHint(zarib_kochaki1, survey::smallnessHintTitle, survey::smallnessHintText); });
 
-    connect(ostan, &QComboBox::currentTextChanged, this, [this] { fillCascade(1); });
-    connect(city, &QComboBox::currentTextChanged, this, [this] { fillCascade(2); });
-    connect(bakhsh, &QComboBox::currentTextChanged, this, [this] { fillCascade(3); });
-    connect(dehestan, &QComboBox::currentTextChanged, this, [this] { fillCascade(4); });
-    connect(rosta, &QComboBox::currentTextChanged, this, &naghshe_ins::villageNameChanged);
-    connect(cod, &QComboBox::currentTextChanged, this, &naghshe_ins::villageCodeChanged);
+    village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this);
+    village_->villageFound = village_->codeFound = [this](const Village &v) { showVillage(v); };
     connect(scale, &QComboBox::currentTextChanged, this, &naghshe_ins::scaleChanged);
     connect(prot_no, &QComboBox::currentTextChanged, this, &naghshe_ins::contractChanged);
     connect(Label40, &ClickLabel::clicked, this, &naghshe_ins::chooseContractor);
@@ -256,95 +209,18 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     connect(edit_btn, &QPushButton::clicked, this, &naghshe_ins::saveEdit);
 }
 
-bool naghshe_ins::eventFilter(QObject *watched, QEvent *event)
+void naghshe_ins::showVillage(const Village &v)
 {
-    QWidget *w = qobject_cast<QWidget *>(watched);
-    if (w && qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
-        w = w->parentWidget();  // the line edit inside an editable list
-    if (!w)
-        return QDialog::eventFilter(watched, event);
-    const QString name = w->objectName();
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const auto next = enterChain_.find(w);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && next != enterChain_.end()) {
-            next->second->setFocus();
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusIn: {
-        if (highlighted.contains(name))
-            w->setStyleSheet(QStringLiteral("background: yellow;"));
-        // Only the person entering the field computes it: focus given back when
-        // the window is reactivated or a picker or list closes keeps what was typed.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (w == zarib_kochaki)
-            computeSmallness(false);
-        else if (w == zarib_kochaki1)
-            computeSmallness(true);
-        else if (w == prot_mablagh)
-            computeContractAmount();
-        else if (w == pardakhti)
-            computeFee();
-        break;
-    }
-    case QEvent::FocusOut:
-        if (highlighted.contains(name) && w != prot_mablagh)
-            w->setStyleSheet(QString());
-        if (w == prot_dat2 && tahvil_dat2->isBlank())
-            tahvil_dat2->setDate(prot_dat2->date());
-        if (w == tahvil_dat1 && checklist_dat->isBlank())
-            checklist_dat->setDate(survey::nextChecklistDay(tahvil_dat1->date()));
-        break;
-    case QEvent::MouseButtonPress:
-        if (w == pardakhti)
-            showHint(pardakhti, survey::feeHintTitle, survey::feeClickHintText);
-        else if (w == zarib_kochaki1)
-            showHint(zarib_kochaki1, survey::smallnessHintTitle, survey::smallnessHintText);
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-QString naghshe_ins::widgetText(QWidget *w) const
-{
-    if (auto *m = qobject_cast<MonEdit *>(w))
-        return m->money().plain();
-    return typedText(w);
-}
-
-void naghshe_ins::setWidgetText(QWidget *w, const QString &text)
-{
-    if (auto *d = qobject_cast<JalaliDateEdit *>(w))
-        d->setDate(text.isEmpty() ? emptyDateMask : text);
-    else if (auto *m = qobject_cast<MonEdit *>(w))
-        m->setMoney(Money::parse(text).value_or(Money()));
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        showStoredValue(c, text);
-}
-
-QList<JalaliDateEdit *> naghshe_ins::dates() const
-{
-    return {jalase_dat, prot_dat1, prot_dat2, paper_dat, tahvil_dat1, checklist_dat, tahvil_dat2, tamdid_dat,
-            hosn_paper_dat, status_dat, hosn_dat};
+    khanevar->setText(v.khanevar);
+    jamiyat->setText(v.jamiyat);
+    zarib_mantaghe->setText(v.zarib);
+    x->setText(v.x);
+    y->setText(v.y);
 }
 
 survey::Typed naghshe_ins::typed() const
 {
-    survey::Typed t;
-    for (const QString &column : survey::projectColumns()) {
-        const auto it = inputs_.find(column);
-        if (it != inputs_.end())
-            t[column] = widgetText(it->second);
-    }
+    survey::Typed t = form_->typed();
     t[QStringLiteral("peymankar")] = peymankar_name->text();
     t[QStringLiteral("peymankar_id")] = peymankar_id->text();
     return t;
@@ -352,157 +228,40 @@ survey::Typed naghshe_ins::typed() const
 
 void naghshe_ins::fillLists()
 {
-    filling_ = true;
-    try {
+    village_->fillTop();
+    showingDbErrors([this] {
         const Db &db = dm().main();
-        auto refill = [](QComboBox *box, const QStringList &items) {
-            const QString kept = box->currentText();
-            box->clear();
-            box->addItems(items);
-            box->setCurrentText(kept);
-        };
-        refill(ostan, villageChoices(db, VillageLevel::Province));
-        QStringList scales;
-        for (const QVariantList &r : db.select(QStringLiteral("SELECT DISTINCT scale FROM naghshe_meghyas ORDER BY scale")).rows)
-            scales << r[0].toString();
-        refill(scale, scales);
-        QStringList names;
-        for (const Row &c : db.rows(QStringLiteral("SELECT typ, fname, lname, comp_name FROM peymankar ORDER BY id"))) {
-            const QString kind = c.value(QStringLiteral("typ")).toString();
-            if (kind == survey::naturalPerson)
-                names << c.value(QStringLiteral("lname")).toString() + QLatin1Char(' ') + c.value(QStringLiteral("fname")).toString();
-            else if (kind == survey::legalPerson)
-                names << c.value(QStringLiteral("comp_name")).toString();
-        }
-        refill(peymankar, names);
-        refill(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
-        refill(status, lookupItemsSorted(db, QStringLiteral("وضعيت پرداخت")));
-        refill(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
-        refill(status_typ, lookupItemsSorted(db, QStringLiteral("انواع وضعيت")));
-        QStringList numbers;
-        if (dm().contracts().isOpen())
-            for (const QVariantList &r : dm().contracts().select(QStringLiteral("SELECT num FROM prot ORDER BY num")).rows)
-                numbers << r[0].toString();
-        refill(prot_no, numbers);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    filling_ = false;
-}
-
-void naghshe_ins::fillCascade(int level)
-{
-    if (filling_)
-        return;
-    VillagePlace place;
-    place.ostan = typedText(ostan);
-    QComboBox *target = city;
-    VillageLevel wanted = VillageLevel::County;
-    if (level >= 2) {
-        place.city = typedText(city);
-        target = bakhsh;
-        wanted = VillageLevel::District;
-    }
-    if (level >= 3) {
-        place.bakhsh = typedText(bakhsh);
-        target = dehestan;
-        wanted = VillageLevel::RuralDistrict;
-    }
-    if (level >= 4) {
-        place.dehestan = typedText(dehestan);
-        target = rosta;
-        wanted = VillageLevel::Village;
-    }
-    try {
-        const QString kept = target->currentText();
-        filling_ = true;
-        target->clear();
-        target->addItems(villageChoices(dm().main(), wanted, place));
-        target->setCurrentText(kept);
-        filling_ = false;
-    } catch (const DbError &e) {
-        filling_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void naghshe_ins::villageNameChanged()
-{
-    if (filling_ || !typedText(cod).isEmpty())
-        return;
-    try {
-        const std::optional<Village> v = firstVillage(
-            dm().main(), {.ostan = typedText(ostan), .city = typedText(city), .bakhsh = typedText(bakhsh),
-                          .dehestan = typedText(dehestan), .rosta = typedText(rosta)});
-        if (!v)
-            return;
-        filling_ = true;
-        cod->setCurrentText(v->cod);
-        filling_ = false;
-        khanevar->setText(v->khanevar);
-        jamiyat->setText(v->jamiyat);
-        zarib_mantaghe->setText(v->zarib);
-        x->setText(v->x);
-        y->setText(v->y);
-    } catch (const DbError &e) {
-        filling_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
-}
-
-void naghshe_ins::villageCodeChanged()
-{
-    if (filling_)
-        return;
-    try {
-        const std::optional<Village> v = villageByCode(dm().main(), typedText(cod));
-        const Village found = v.value_or(Village{});
-        filling_ = true;
-        ostan->setCurrentText(found.ostan);
-        city->setCurrentText(found.city);
-        bakhsh->setCurrentText(found.bakhsh);
-        dehestan->setCurrentText(found.dehestan);
-        rosta->setCurrentText(found.rosta);
-        filling_ = false;
-        x->setText(found.x);
-        y->setText(found.y);
-        khanevar->setText(found.khanevar);
-        jamiyat->setText(found.jamiyat);
-        zarib_mantaghe->setText(found.zarib);
-    } catch (const DbError &e) {
-        filling_ = false;
-        ui().message(e.text(), MessageKind::Error);
-    }
+        refillChoices(scale, survey::scaleChoices(db));
+        refillChoices(peymankar, survey::contractorChoices(db));
+        refillChoices(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
+        refillChoices(status, lookupItemsSorted(db, QStringLiteral("وضعيت پرداخت")));
+        refillChoices(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
+        refillChoices(status_typ, lookupItemsSorted(db, QStringLiteral("انواع وضعيت")));
+        refillChoices(prot_no, survey::registeredContractNumbers(dm().contracts()));
+    });
 }
 
 void naghshe_ins::scaleChanged()
 {
-    if (filling_)
+    if (form_->loading())
         return;
-    try {
-        const ResultSet r = dm().main().select(
-            QStringLiteral("SELECT por_price, khali_price FROM naghshe_meghyas WHERE scale = ? ORDER BY id"),
-            {scaleNumber(typedText(scale))});
-        if (r.empty())
-            return;
-        por_price->setText(Money::fromVariant(r.rows[0][0]).plain());
-        khali_price->setText(Money::fromVariant(r.rows[0][1]).plain());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([this] {
+        if (const std::optional<survey::ScalePrices> prices = survey::scalePrices(dm().main(), scaleNumber(typedText(scale)))) {
+            por_price->setText(prices->por);
+            khali_price->setText(prices->khali);
+        }
+    });
 }
 
 void naghshe_ins::contractChanged()
 {
-    if (filling_ || editedId_ != 0 || !dm().contracts().isOpen())
+    if (form_->loading() || editedId_ != 0)
         return;
-    try {
-        const std::vector<Row> rows = dm().contracts().rows(
-            QStringLiteral("SELECT pdate, mablagh, name, ptime, engheza, etebar, salemali FROM prot WHERE num = ?"),
-            {typedText(prot_no)});
-        if (rows.empty())
+    showingDbErrors([this] {
+        const std::optional<Row> found = survey::registeredContract(dm().contracts(), typedText(prot_no));
+        if (!found)
             return;
-        const Row &r = rows.front();
+        const Row &r = *found;
         prot_dat1->setDate(r.value(QStringLiteral("pdate")).toString());
         prot_mablagh->setText(r.value(QStringLiteral("mablagh")).toString());
         peymankar->setCurrentText(r.value(QStringLiteral("name")).toString());
@@ -510,9 +269,7 @@ void naghshe_ins::contractChanged()
         prot_dat2->setDate(r.value(QStringLiteral("engheza")).toString());
         tamin_loc->setCurrentText(r.value(QStringLiteral("etebar")).toString());
         tamin_sal->setText(survey::creditYear(r.value(QStringLiteral("salemali")).toString()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void naghshe_ins::computeSmallness(bool initial)
@@ -577,27 +334,20 @@ void naghshe_ins::clearContractor()
 
 void naghshe_ins::chooseVillage()
 {
-    const std::optional<Village> v = pickVillage();
-    if (v)
-        cod->setCurrentText(v->cod);  // runs the code look-up
+    village_->pickFromRegistry();
 }
 
 void naghshe_ins::startNew()
 {
     editedId_ = 0;
     fillLists();
-    filling_ = true;
-    for (auto &[name, w] : inputs_)
-        setWidgetText(w, QString());
-    filling_ = false;
-    prot_typ->setCurrentIndex(-1);
-    try {
+    form_->clear();
+    village_->showPlace({});
+    showingDbErrors([this] {
         const Db &db = dm().main();
         tajhiz_mablagh->setText(lookupFirst(db, QStringLiteral("مبلغ تجهيز")));
         gps_mablagh->setText(lookupFirst(db, QStringLiteral("مبلغ جي پي اس")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     x->setText(QStringLiteral("X"));
     y->setText(QStringLiteral("Y"));
     for (QLineEdit *zero : {jamiyat, masahat_por, por_price, masahat_khali, khali_price, zarib_kochaki, pardakhti,
@@ -606,8 +356,7 @@ void naghshe_ins::startNew()
     zarib_sobat->setText(QStringLiteral("1"));
     prot_mablagh->setStyleSheet(QString());
     clearContractor();
-    ins_btn->setVisible(true);
-    edit_btn->setVisible(false);
+    EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
 void naghshe_ins::startEdit(const Row &listed)
@@ -615,45 +364,43 @@ void naghshe_ins::startEdit(const Row &listed)
     editedId_ = listed.value(QStringLiteral("id")).toLongLong();
     const Row project = guard_.loadOver(dm().main(), editedId_, listed);
     // The edit mode must not take contract figures from the register.
-    ins_btn->setVisible(false);
-    edit_btn->setVisible(true);
+    EntryForm::showButtons(ins_btn, edit_btn, false);
     fillLists();
-    filling_ = true;
-    for (auto &[name, w] : inputs_)
-        setWidgetText(w, survey::storedText(name, project.value(name)));
-    filling_ = false;
+    form_->show(project);
+    village_->showPlace(placeOf(project));
     prot_mablagh->setStyleSheet(QString());
     peymankar_id->setText(QString::number(project.value(QStringLiteral("peymankar_id")).toLongLong()));
     // The stored name stays when the contractor's row is gone or of neither kind.
     QString name = project.value(QStringLiteral("peymankar")).toString();
-    try {
-        const std::vector<Row> rows = dm().main().rows(
-            QStringLiteral("SELECT typ, fname, lname, comp_name FROM peymankar WHERE id = ?"), {peymankar_id->text().toLongLong()});
-        if (!rows.empty())
-            name = contractorDisplayName(rows.front()).value_or(name);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { name = survey::contractorNameOf(dm().main(), peymankar_id->text().toLongLong()).value_or(name); });
     peymankar_name->setText(name);
+}
+
+std::optional<survey::ProjectValues> naghshe_ins::readable(const Db &db, const survey::Typed &t)
+{
+    if (!survey::provinceKnown(db, t.value(QStringLiteral("ostan")), t.value(QStringLiteral("city")))) {
+        ui().message(survey::provinceMessage);
+        return std::nullopt;
+    }
+    if (!form_->acceptTyped())
+        return std::nullopt;
+    survey::ProjectValues values = survey::readProject(t);
+    if (!values.error.isEmpty()) {
+        ui().message(values.error, MessageKind::Warning);
+        return std::nullopt;
+    }
+    return values;
 }
 
 bool naghshe_ins::registerProject()
 {
-    const survey::Typed t = typed();
     try {
         const Db &db = dm().main();
-        if (!survey::provinceKnown(db, t.value(QStringLiteral("ostan")), t.value(QStringLiteral("city")))) {
-            ui().message(survey::provinceMessage);
-            return false;
-        }
         peymankar->setCurrentText(peymankar_name->text());
-        if (!acceptDates(dates()))
+        const survey::Typed t = typed();
+        const std::optional<survey::ProjectValues> values = readable(db, t);
+        if (!values)
             return false;
-        const survey::ProjectValues values = survey::readProject(t);
-        if (!values.error.isEmpty()) {
-            ui().message(values.error, MessageKind::Warning);
-            return false;
-        }
         if (survey::projectExists(db, t)) {
             ui().message(survey::duplicateProjectMessage);
             return false;
@@ -661,7 +408,7 @@ bool naghshe_ins::registerProject()
         const bool wantsStudy =
             ui().question(QStringLiteral("آيا ميخواهيد اطلاعات اين نقشه در بخش مطالعات نيز ثبت گردد؟"));
         const bool studyTaken = wantsStudy && survey::studyExists(db, t);
-        const qint64 id = survey::registerProject(db, t, values, session().karbar, wantsStudy && !studyTaken);
+        const qint64 id = survey::registerProject(db, t, *values, session().karbar, wantsStudy && !studyTaken);
         ui().message(QStringLiteral("ثبت شد"));
         if (studyTaken)
             ui().message(survey::duplicateStudyMessage);
@@ -678,23 +425,15 @@ bool naghshe_ins::registerProject()
 
 bool naghshe_ins::saveEdit()
 {
-    const survey::Typed t = typed();
     try {
         const Db &db = dm().main();
         peymankar->setCurrentText(peymankar_name->text());
-        if (!survey::provinceKnown(db, t.value(QStringLiteral("ostan")), t.value(QStringLiteral("city")))) {
-            ui().message(survey::provinceMessage);
+        const survey::Typed t = typed();
+        const std::optional<survey::ProjectValues> values = readable(db, t);
+        if (!values)
             return false;
-        }
-        if (!acceptDates(dates()))
-            return false;
-        const survey::ProjectValues values = survey::readProject(t);
-        if (!values.error.isEmpty()) {
-            ui().message(values.error, MessageKind::Warning);
-            return false;
-        }
         const bool written = guard_.save(
-            db, [&] { survey::editProject(db, editedId_, t, values, session().karbar); },
+            db, [&] { survey::editProject(db, editedId_, t, *values, session().karbar); },
             [this](const Row &stored) {
                 Row project = stored;
                 project.insert(QStringLiteral("id"), editedId_);

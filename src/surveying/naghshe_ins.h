@@ -4,10 +4,10 @@
 #include "db.h"
 #include "naghshe_calc.h"
 #include "naghshe_project.h"
+#include "villages.h"
 #include "rowguard.h"
 
 #include <QDialog>
-#include <map>
 
 class QComboBox;
 class QLabel;
@@ -17,8 +17,10 @@ class QPushButton;
 namespace bv {
 
 class ClickLabel;
+class EntryForm;
 class JalaliDateEdit;
 class MonEdit;
+class VillageChoice;
 
 class naghshe_ins : public QDialog {
     Q_OBJECT
@@ -37,8 +39,7 @@ public:
     void computeSmallness(bool initial);
     void computeContractAmount();
     void computeFee();
-    // The village, scale and contract look-ups run when their field changes.
-    void villageCodeChanged();
+    // The scale and contract look-ups run when their field changes.
     void scaleChanged();
     void contractChanged();
     // "انتخاب پيمانکار" / "حذف پيمانکار" / "- - -".
@@ -73,24 +74,18 @@ signals:
     // A project was written; the browser lists again with it current.
     void saved(qint64 id);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // The fee of the figures; an overflow is shown and gives nothing.
     std::optional<Money> computedFee(const survey::FeeFigures &figures);
     void fillLists();
-    void fillCascade(int level);
-    void villageNameChanged();
-    void setWidgetText(QWidget *w, const QString &text);
-    QString widgetText(QWidget *w) const;
-    // The date boxes in entry order, checked before a save.
-    QList<JalaliDateEdit *> dates() const;
-    std::map<QString, QWidget *> inputs_;
-    std::map<QWidget *, QWidget *> enterChain_;
+    // The registry's figures of the village chosen.
+    void showVillage(const Village &village);
+    // Checks shared by register and edit; the values to write, or nothing after a message.
+    std::optional<survey::ProjectValues> readable(const Db &db, const survey::Typed &typed);
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("naghshe"), survey::projectColumns()};
-    bool filling_ = false;
+    EntryForm *form_;
+    VillageChoice *village_;
 };
 
 }  // namespace bv

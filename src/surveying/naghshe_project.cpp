@@ -1,6 +1,7 @@
 #include "naghshe_project.h"
 
 #include "activitylog.h"
+#include "contractor_kinds.h"
 #include "money.h"
 #include "typed_row.h"
 #include "text.h"
@@ -220,6 +221,60 @@ void normaliseNames(const Db &db, const QString &column)
             db.exec(QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, ?, ?) WHERE %2 LIKE ?").arg(table, column),
                     {arabicKaf, keheh, QStringLiteral("%") + arabicKaf + QStringLiteral("%")});
     });
+}
+
+QStringList scaleChoices(const Db &db)
+{
+    return db.column(QStringLiteral("SELECT DISTINCT scale FROM naghshe_meghyas ORDER BY scale"));
+}
+
+QStringList contractorChoices(const Db &db)
+{
+    QStringList names;
+    for (const Row &c : db.rows(QStringLiteral("SELECT typ, fname, lname, comp_name FROM peymankar ORDER BY id"))) {
+        const QString kind = c.value(QStringLiteral("typ")).toString();
+        if (kind == naturalPerson)
+            names << c.value(QStringLiteral("lname")).toString() + QLatin1Char(' ') + c.value(QStringLiteral("fname")).toString();
+        else if (kind == legalPerson)
+            names << c.value(QStringLiteral("comp_name")).toString();
+    }
+    return names;
+}
+
+QStringList registeredContractNumbers(const Db &contracts)
+{
+    if (!contracts.isOpen())
+        return {};
+    return contracts.column(QStringLiteral("SELECT num FROM prot ORDER BY num"));
+}
+
+std::optional<ScalePrices> scalePrices(const Db &db, qlonglong scale)
+{
+    const ResultSet r = db.select(
+        QStringLiteral("SELECT por_price, khali_price FROM naghshe_meghyas WHERE scale = ? ORDER BY id"), {scale});
+    if (r.empty())
+        return std::nullopt;
+    return ScalePrices{Money::fromVariant(r.rows[0][0]).plain(), Money::fromVariant(r.rows[0][1]).plain()};
+}
+
+std::optional<Row> registeredContract(const Db &contracts, const QString &number)
+{
+    if (!contracts.isOpen())
+        return std::nullopt;
+    const std::vector<Row> rows = contracts.rows(
+        QStringLiteral("SELECT pdate, mablagh, name, ptime, engheza, etebar, salemali FROM prot WHERE num = ?"), {number});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+std::optional<QString> contractorNameOf(const Db &db, qint64 id)
+{
+    const std::vector<Row> rows =
+        db.rows(QStringLiteral("SELECT typ, fname, lname, comp_name FROM peymankar WHERE id = ?"), {id});
+    if (rows.empty())
+        return std::nullopt;
+    return contractorDisplayName(rows.front());
 }
 
 }  // namespace bv::survey

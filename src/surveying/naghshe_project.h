@@ -62,4 +62,20 @@ void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValue
 // the registry and, for districts and rural districts, in the projects.
 void normaliseNames(const Db &db, const QString &column);
 
+// The entry window's lists: map scales, contractor names ("lname fname" of a
+// natural person, the company of a legal one) in registration order, and the
+// contract numbers of the contracts register (none while it is not open).
+QStringList scaleChoices(const Db &db);
+QStringList contractorChoices(const Db &db);
+QStringList registeredContractNumbers(const Db &contracts);
+// The prices of a map scale, as plain amounts.
+struct ScalePrices {
+    QString por, khali;
+};
+std::optional<ScalePrices> scalePrices(const Db &db, qlonglong scale);
+// The contracts register's row of a contract number; none while the register is not open.
+std::optional<Row> registeredContract(const Db &contracts, const QString &number);
+// The display name of a surveying contractor; none when its row is gone or of neither kind.
+std::optional<QString> contractorNameOf(const Db &db, qint64 id);
+
 }  // namespace bv::survey

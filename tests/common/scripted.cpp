@@ -1,5 +1,8 @@
 #include "scripted.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace bv::test {
 
 namespace {
@@ -102,6 +105,12 @@ ScriptedInteraction &user()
 {
     static ScriptedInteraction scripted;
     return scripted;
+}
+
+void complete(QComboBox *box, const QString &text)
+{
+    box->setEditText(text);
+    emit box->lineEdit()->editingFinished();
 }
 
 }  // namespace bv::test

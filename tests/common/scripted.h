@@ -4,6 +4,8 @@
 #include "interaction.h"
 
 #include <QDialog>
+
+class QComboBox;
 #include <deque>
 #include <functional>
 #include <vector>
@@ -61,5 +63,9 @@ public:
 
 // The scripted user installed for the whole test run, reset before each test.
 ScriptedInteraction &user();
+
+// What a person does who types `text` into an editable list and leaves it:
+// the text, then the end of the editing.
+void complete(QComboBox *box, const QString &text);
 
 }  // namespace bv::test

@@ -15,6 +15,7 @@
 using namespace bv;
 using namespace bv::consultants;
 using bv::test::ConsultantsTest;
+using bv::test::complete;
 using bv::test::user;
 
 class ConsultantWindowTest : public ConsultantsTest {
@@ -27,7 +28,7 @@ protected:
         w.city->setEditText(villages[size_t(v)]["city"].toString());
         w.bakhsh->setEditText(villages[size_t(v)]["bakhsh"].toString());
         w.dehestan->setEditText(villages[size_t(v)]["dehestan"].toString());
-        w.rosta->setEditText(villages[size_t(v)]["rosta"].toString());
+        complete(w.rosta, villages[size_t(v)]["rosta"].toString());
         w.moshaver->setEditText(QStringLiteral("کريمي رضا"));
         w.moshaver_dat1->setText(contractDate);
         return w;
@@ -212,16 +213,16 @@ TEST_P(ConsultantWindowTest, AVillageChosenWithACodeKeepsTheCode)
 {
     moshaveran_ins &w = windows::get<moshaveran_ins>();
     w.startNew();
-    w.cod->setEditText("12345");
+    complete(w.cod, "12345");
     w.city->setEditText(villages[1]["city"].toString());
     w.bakhsh->setEditText(villages[1]["bakhsh"].toString());
     w.dehestan->setEditText(villages[1]["dehestan"].toString());
     EXPECT_GE(w.rosta->findText(villages[1]["rosta"].toString()), 0);  // the cascade lists the villages
-    w.rosta->setEditText(villages[1]["rosta"].toString());
+    complete(w.rosta, villages[1]["rosta"].toString());
     EXPECT_EQ(w.cod->currentText(), "12345");
-    w.cod->setEditText("");
-    w.rosta->setEditText("");
-    w.rosta->setEditText(villages[1]["rosta"].toString());
+    complete(w.cod, "");
+    complete(w.rosta, "");
+    complete(w.rosta, villages[1]["rosta"].toString());
     EXPECT_EQ(w.cod->currentText(), villages[1]["cod"].toString());
 }
 

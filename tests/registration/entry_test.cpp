@@ -25,6 +25,7 @@
 using namespace bv;
 using bv::test::AdminTest;
 using bv::test::selectRow;
+using bv::test::complete;
 using bv::test::user;
 
 class RegistrationEntryTest : public AdminTest {
@@ -63,7 +64,7 @@ protected:
     {
         sabt_ins &w = windows::get<sabt_ins>();
         w.startNew();
-        w.cod->setEditText(villages.front()["cod"].toString());
+        complete(w.cod, villages.front()["cod"].toString());
         w.prot_no->setText(contract);
         user().dialogs.push_back([](QDialog &d) {
             static_cast<sabti_peyman &>(d).pickCurrent();
@@ -182,7 +183,7 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     const Village b = *villageByCode(db(), other["cod"].toString());
     sabt_ins &w = windows::get<sabt_ins>();
     w.startNew();
-    w.cod->setEditText(a.cod);
+    complete(w.cod, a.cod);
     EXPECT_EQ(w.city->currentText(), a.city);
     EXPECT_EQ(w.bakhsh->currentText(), a.bakhsh);
     EXPECT_EQ(w.dehestan->currentText(), a.dehestan);
@@ -194,7 +195,7 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     w.city->setEditText(b.city);
     w.bakhsh->setEditText(b.bakhsh);
     w.dehestan->setEditText(b.dehestan);
-    w.rosta->setEditText(b.rosta);
+    complete(w.rosta, b.rosta);
     EXPECT_EQ(w.cod->currentText(), a.cod);
     EXPECT_EQ(w.zarib_man->text(), a.zarib);
 
@@ -206,7 +207,7 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     w.bakhsh->setEditText(b.bakhsh);
     w.dehestan->setEditText(b.dehestan);
     EXPECT_GE(w.rosta->findText(b.rosta), 0);
-    w.rosta->setEditText(b.rosta);
+    complete(w.rosta, b.rosta);
     EXPECT_EQ(w.cod->currentText(), b.cod);
     EXPECT_EQ(w.zarib_man->text(), b.zarib);
 
@@ -226,7 +227,7 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     registry.CheckBox1->setChecked(false);
 
     // A code no village has empties the names.
-    w.cod->setEditText("no such code");
+    complete(w.cod, "no such code");
     EXPECT_EQ(w.city->currentText(), "");
     EXPECT_EQ(w.rosta->currentText(), "");
     EXPECT_EQ(w.zarib_man->text(), "");

@@ -22,6 +22,7 @@
 
 using namespace bv;
 using bv::test::AdminTest;
+using bv::test::complete;
 using bv::test::user;
 
 namespace {
@@ -54,7 +55,7 @@ protected:
         borvinat_ins &w = windows::get<borvinat_ins>();
         w.startNew();
         w.ostan->setEditText(ostanName);
-        w.cod->setEditText("1001234");  // fills the village
+        complete(w.cod, "1001234");  // fills the village
         w.etebar_sal->setText("1402");
         return w;
     }
@@ -187,28 +188,28 @@ TEST_P(StudyEntryTest, VillageCodeAndNameFillTheVillage)
     borvinat_ins &w = windows::get<borvinat_ins>();
     w.startNew();
     w.ostan->setEditText(ostanName);
-    w.cod->setEditText("1001234");
+    complete(w.cod, "1001234");
     EXPECT_EQ(w.city->currentText(), cityName);
     EXPECT_EQ(w.khanevar->text(), "70");
     EXPECT_EQ(w.y->text(), "34.1");
     // A partial code empties the county down to the latitude; the province stays.
-    w.cod->setEditText("100123");
+    complete(w.cod, "100123");
     for (QComboBox *c : {w.city, w.bakhsh, w.dehestan, w.rosta})
         EXPECT_EQ(c->currentText(), "");
     for (QLineEdit *e : {w.khanevar, w.jamiyat, w.x, w.y})
         EXPECT_EQ(e->text(), "");
     EXPECT_EQ(w.ostan->currentText(), ostanName);
     // The village name fills the code only while it is empty.
-    w.cod->setEditText("");
+    complete(w.cod, "");
     w.city->setEditText(QStringLiteral("ساوه"));
     w.bakhsh->setEditText("b");
     w.dehestan->setEditText("d");
     EXPECT_TRUE(w.rosta->findText(QStringLiteral("آوه")) >= 0);
-    w.rosta->setEditText(QStringLiteral("آوه"));
+    complete(w.rosta, QStringLiteral("آوه"));
     EXPECT_EQ(w.cod->currentText(), "2005678");
     EXPECT_EQ(w.jamiyat->text(), "180");
     w.jamiyat->setText("999");
-    w.rosta->setEditText(QStringLiteral("آوه "));
+    complete(w.rosta, QStringLiteral("آوه "));
     EXPECT_EQ(w.jamiyat->text(), "999");
 }
 

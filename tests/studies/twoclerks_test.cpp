@@ -14,6 +14,7 @@
 
 using namespace bv;
 using bv::test::AdminTest;
+using bv::test::complete;
 using bv::test::user;
 
 class TwoClerksStudyTest : public AdminTest {
@@ -31,7 +32,7 @@ protected:
         borvinat_ins &w = windows::get<borvinat_ins>();
         w.startNew();
         w.ostan->setEditText(QStringLiteral("مرکزي"));
-        w.cod->setEditText("1001234");
+        complete(w.cod, "1001234");
         w.etebar_sal->setText("1402");
         EXPECT_TRUE(w.registerStudy());
         id = db().scalar("SELECT id FROM borvinat").toLongLong();

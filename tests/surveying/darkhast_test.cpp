@@ -23,6 +23,7 @@ using namespace bv;
 using namespace bv::survey;
 using bv::test::AdminTest;
 using bv::test::selectRow;
+using bv::test::complete;
 using bv::test::user;
 
 TEST(EstimateStages, TheTwoDatesDecideTheStageAndItsRefusals)
@@ -107,7 +108,7 @@ TEST_P(EstimateTest, ANewRequestStoresZerosAndBlankApprovals)
         EXPECT_EQ(e.dat_darkhast->date(), "1402/03/11");
         EXPECT_EQ(e.masahat_por->text(), "0");
         EXPECT_EQ(e.mablagh->money(), Money());
-        e.cod->setEditText(village(2)["cod"].toString());  // the code fills the names
+        complete(e.cod, village(2)["cod"].toString());  // the code fills the names
         EXPECT_EQ(e.rosta->currentText(), village(2)["rosta"].toString());
         EXPECT_EQ(e.city->currentText(), village(2)["city"].toString());
         EXPECT_TRUE(e.save());
@@ -258,19 +259,19 @@ TEST_P(EstimateTest, AVillageChosenWithACodeKeepsTheCode)
 {
     darkhast_ins &e = windows::get<darkhast_ins>();
     e.startRequest();
-    e.cod->setEditText(village(0)["cod"].toString());
+    complete(e.cod, village(0)["cod"].toString());
     e.city->setEditText(village(5)["city"].toString());
     e.bakhsh->setEditText(village(5)["bakhsh"].toString());
     e.dehestan->setEditText(village(5)["dehestan"].toString());
     EXPECT_GE(e.rosta->findText(village(5)["rosta"].toString()), 0);
-    e.rosta->setEditText(village(5)["rosta"].toString());
+    complete(e.rosta, village(5)["rosta"].toString());
     EXPECT_EQ(e.cod->currentText(), village(0)["cod"].toString());
-    e.cod->setEditText("");
+    complete(e.cod, "");
     EXPECT_TRUE(e.city->currentText().isEmpty());  // no village has an empty code
     e.city->setEditText(village(5)["city"].toString());
     e.bakhsh->setEditText(village(5)["bakhsh"].toString());
     e.dehestan->setEditText(village(5)["dehestan"].toString());
-    e.rosta->setEditText(village(5)["rosta"].toString());
+    complete(e.rosta, village(5)["rosta"].toString());
     EXPECT_EQ(e.cod->currentText(), village(5)["cod"].toString());
 }
 

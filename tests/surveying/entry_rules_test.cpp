@@ -18,6 +18,7 @@
 
 using namespace bv;
 using bv::test::AdminTest;
+using bv::test::complete;
 using bv::test::user;
 
 class EntryRulesTest : public AdminTest {
@@ -41,7 +42,7 @@ protected:
     {
         naghshe_ins &w = windows::get<naghshe_ins>();
         w.startNew();
-        w.cod->setCurrentText(village["cod"].toString());
+        complete(w.cod, village["cod"].toString());
         return w;
     }
     Row village;
@@ -205,21 +206,28 @@ TEST_P(EntryRulesTest, VillageAndScaleLookUps)
     w.city->setCurrentText(first["city"].toString());
     w.bakhsh->setCurrentText(first["bakhsh"].toString());
     w.dehestan->setCurrentText(first["dehestan"].toString());
-    w.rosta->setCurrentText(first["rosta"].toString());
+    complete(w.rosta, first["rosta"].toString());
     EXPECT_EQ(w.cod->currentText(), first["cod"].toString());
     EXPECT_EQ(w.khanevar->text(), first["khanevar"].toString());
-    // With a code already there another village name changes nothing.
+    // Another village completed after it is looked up again: the code follows the names.
     const Row &other = villages[1];
+    w.ostan->setCurrentText(other["ostan"].toString());
+    w.city->setCurrentText(other["city"].toString());
+    w.bakhsh->setCurrentText(other["bakhsh"].toString());
     w.dehestan->setCurrentText(other["dehestan"].toString());
-    w.rosta->setCurrentText(other["rosta"].toString());
+    complete(w.rosta, other["rosta"].toString());
+    EXPECT_EQ(w.cod->currentText(), other["cod"].toString());
+    EXPECT_EQ(w.khanevar->text(), other["khanevar"].toString());
+    // A code typed by the person is not replaced by a village completed after it.
+    complete(w.cod, first["cod"].toString());
+    complete(w.rosta, other["rosta"].toString() + QStringLiteral(" "));
     EXPECT_EQ(w.cod->currentText(), first["cod"].toString());
-    EXPECT_EQ(w.khanevar->text(), first["khanevar"].toString());
 
     // A known code fills everything; an unknown one empties the fields.
-    w.cod->setCurrentText(other["cod"].toString());
+    complete(w.cod, other["cod"].toString());
     EXPECT_EQ(w.rosta->currentText(), other["rosta"].toString());
     EXPECT_EQ(w.jamiyat->text(), other["jamiyat"].toString());
-    w.cod->setCurrentText("99999999");
+    complete(w.cod, "99999999");
     for (QComboBox *box : {w.ostan, w.city, w.bakhsh, w.dehestan, w.rosta})
         EXPECT_EQ(box->currentText(), "") << box->objectName().toStdString();
     for (QLineEdit *box : {w.x, w.y, w.khanevar, w.jamiyat, w.zarib_mantaghe})

@@ -16,6 +16,7 @@
 using namespace bv;
 using bv::test::AdminTest;
 using bv::test::TestDatabase;
+using bv::test::complete;
 using bv::test::user;
 
 class EntryTest : public AdminTest {
@@ -58,7 +59,7 @@ protected:
     {
         naghshe_ins &w = windows::get<naghshe_ins>();
         w.startNew();
-        w.cod->setCurrentText(village["cod"].toString());
+        complete(w.cod, village["cod"].toString());
         w.prot_no->setCurrentText("97/1001");
         user().dialogs.push_back([](QDialog &d) {
             auto &picker = static_cast<peymankar_list &>(d);

@@ -222,6 +222,15 @@ int Statement::run(const QVariantList &params)
     return query_.numRowsAffected();
 }
 
+QStringList Db::column(const QString &sql, const QVariantList &params) const
+{
+    QSqlQuery q = exec(sql, params);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 std::vector<Row> Db::rows(const QString &sql, const QVariantList &params) const
 {
     QSqlQuery q = exec(sql, params);

@@ -120,6 +120,8 @@ public:
     std::vector<Row> rows(const QString &sql, const QVariantList &params = {}) const;
     // All rows in column order.
     ResultSet select(const QString &sql, const QVariantList &params = {}) const;
+    // The first column of every row, as text.
+    QStringList column(const QString &sql, const QVariantList &params = {}) const;
     // The first column of the first row; an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
     // Runs an INSERT and returns the new identity value of `idColumn`.

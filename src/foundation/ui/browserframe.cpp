@@ -23,17 +23,6 @@
 
 namespace bv {
 
-bool showingDbErrors(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-}
-
 BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *parent) : QDialog(parent)
 {
     setObjectName(name);

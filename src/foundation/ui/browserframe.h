@@ -8,6 +8,7 @@
 // frame does the rest.
 #include "browsergrid.h"
 #include "contractor_kinds.h"
+#include "widgets.h"
 #include "session.h"
 
 #include <QDialog>
@@ -42,9 +43,6 @@ struct Listing {
     ResultSet rows;
     BrowserGrid::RowsReader rest = {};
 };
-
-// Runs `action`; a database error is shown and gives false.
-bool showingDbErrors(const std::function<void()> &action);
 
 class BrowserFrame : public QDialog {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "widgets.h"
 
 #include "dateedit.h"
+#include "db.h"
+#include "interaction.h"
 #include "text.h"
 
 #include <QComboBox>
@@ -66,6 +68,17 @@ namespace {
 // Marks the item a stored value outside the list added.
 constexpr int storedOnlyRole = Qt::UserRole + 0x5e7;
 }  // namespace
+
+bool showingDbErrors(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        ui().message(e.text(), MessageKind::Error);
+        return false;
+    }
+}
 
 QComboBox *editableChoice(QWidget *parent, const QStringList &items)
 {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QLabel>
 
+#include <functional>
+
 class QComboBox;
 
 namespace bv {
@@ -43,6 +45,9 @@ QString typedText(const QWidget *input);
 // text itself; no choice at all when the value is empty. Nothing of the
 // previous record's choice stays.
 void showStoredValue(QComboBox *box, const QString &stored);
+
+// Runs `action`; a database error it throws is shown and gives false.
+bool showingDbErrors(const std::function<void()> &action);
 
 // A list box the user may also type into, with its items.
 QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});

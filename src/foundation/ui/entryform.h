@@ -1,0 +1,113 @@
+#pragma once
+// The binding of an entry window's boxes to the columns of its table: boxes
+// made by kind and named after their columns, a stored row shown in each box
+// by the box's kind, the typed values read back by column, each text box
+// limited to its column's width, captions that name the fields in refusals and
+// in the row guard's notices, the Enter chain, the fields shown yellow while
+// they have the focus, and computations run when the person enters their field.
+#include "db.h"
+#include "typed_row.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace bv {
+
+class ClickLabel;
+class JalaliDateEdit;
+class MonEdit;
+class RowGuard;
+
+// Whether a focus arriving for `reason` is the person entering the field: a
+// window reactivated, or a list or picker closing over the field, is not.
+bool enteredByPerson(Qt::FocusReason reason);
+
+class EntryForm : public QObject {
+    Q_OBJECT
+public:
+    // Boxes are made as children of `window`; captions go to `guard` when there is one.
+    EntryForm(QWidget *window, QString table, RowGuard *guard = nullptr);
+
+    // Boxes bound to `column`, named after it.
+    QLineEdit *text(const QString &column);
+    QComboBox *choice(const QString &column, const QStringList &items = {}, bool editable = true);
+    JalaliDateEdit *date(const QString &column);
+    MonEdit *money(const QString &column);
+    // A box made elsewhere, bound to `column`.
+    void bind(QWidget *box, const QString &column);
+
+    // A titled group of captioned boxes, `perRow` to a row; a date's caption
+    // empties the date when clicked. The caption names the field.
+    using Captioned = std::pair<QString, QWidget *>;
+    QGroupBox *group(const QString &title, const QList<Captioned> &rows, int perRow = 2);
+    // A form of captioned boxes, one to a line, laid in `box`.
+    QWidget *form(QWidget *box, const QList<Captioned> &rows);
+    // The caption a group gave a box; null when it has none.
+    ClickLabel *captionOf(const QWidget *box) const;
+    // Names a field in refusals and in the guard's notices without laying it out.
+    void setCaption(QWidget *box, const QString &caption);
+
+    QWidget *box(const QString &column) const;
+    QStringList columns() const;
+
+    // Every bound box from `row` by its kind: a date, an amount, a choice
+    // through the stored-choice helper, a text; a column the row lacks
+    // empties its box. Nothing is looked up or computed meanwhile (loading()).
+    void show(const Row &row);
+    // Every bound box emptied.
+    void clear();
+    // True while show() or clear() fills the boxes.
+    bool loading() const { return loading_ > 0; }
+    // What is typed, by column: amounts plain, dates as stored, texts normalised.
+    TypedTexts typed() const;
+    // The date boxes, in the order they were made.
+    QList<JalaliDateEdit *> dates() const;
+    // Dates whole or empty, and no text longer than its column; false after
+    // a message naming the first field that is not.
+    bool acceptTyped() const;
+
+    // Enter in each box moves to the next one; in the last, `last` runs when given.
+    void enterChain(const QList<QWidget *> &boxes, std::function<void()> last = {});
+    // These boxes are yellow while they have the focus.
+    void highlight(const QList<QWidget *> &boxes);
+    // `compute` runs when the person enters `box` (enteredByPerson).
+    void computeOnEntry(QWidget *box, std::function<void()> compute);
+    // `action` runs when `box` loses the focus.
+    void onLeave(QWidget *box, std::function<void()> action);
+    // `action` runs when `box` is clicked.
+    void onClick(QWidget *box, std::function<void()> action);
+
+    // Shows the register button and hides the edit button, or the other way round.
+    static void showButtons(QPushButton *registerButton, QPushButton *editButton, bool registering);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *boxOf(QObject *watched) const;
+    void watch(QWidget *box);
+    void captionBox(QWidget *box, const QString &caption);
+    void showValue(QWidget *box, const QString &column, const QVariant &value);
+
+    QWidget *window_;
+    QString table_;
+    RowGuard *guard_;
+    std::map<QString, QWidget *> boxes_;  // by column
+    QList<QWidget *> order_;
+    QList<JalaliDateEdit *> dates_;
+    std::map<const QWidget *, QString> captions_;
+    std::map<const QWidget *, ClickLabel *> captionLabels_;
+    std::map<const QWidget *, QWidget *> next_;
+    std::map<const QWidget *, std::function<void()>> last_, entered_, left_, clicked_;
+    QList<const QWidget *> highlighted_;
+    int loading_ = 0;
+};
+
+}  // namespace bv
