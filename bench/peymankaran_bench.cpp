@@ -59,9 +59,9 @@ void run(const QString &engine, Db &db, QTextStream &out)
                                {QStringLiteral("pick company"), {legalPerson, {}, QStringLiteral("آمايش")}, false},
                                {QStringLiteral("pick all"), {}, false}};
     bench::printTimingHeading(out);
-    const ContractorTables &tables = study::contractorTables;
+    const ContractorTables &tables = study::contractorTables();
     for (const Case &k : cases) {
-        const Conditions c = contractorConditions(db.dialect(), tables.contractors, k.filter);
+        const Conditions c = contractorConditions(db.dialect(), tables, k.filter);
         const QString sql = k.browse ? browseContractorsSql(db, tables, c) : pickContractorsSql(db, tables, c);
         const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + tables.contractors + c.where();
         // The window counts, then lists.

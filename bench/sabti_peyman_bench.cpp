@@ -34,7 +34,7 @@ void run(const QString &engine, Db &db, QTextStream &out)
     const QString family = db.scalar(QStringLiteral("SELECT lname FROM sabti_peyman WHERE id = (SELECT MIN(id) FROM sabti_peyman)")).toString();
     struct Case {
         QString name;
-        sabt::ContractorFilter filter;
+        ContractorFilter filter;
     };
     std::vector<Case> cases(4);
     cases[0].name = QStringLiteral("all");
@@ -44,20 +44,21 @@ void run(const QString &engine, Db &db, QTextStream &out)
     cases[2].filter.lname = family.left(3);
     cases[3].name = QStringLiteral("kind+company");
     cases[3].filter.kind = sabt::legalPerson;
-    cases[3].filter.company = QStringLiteral("نقش");
+    cases[3].filter.compName = QStringLiteral("نقش");
 
     out << QStringLiteral("%1 | %2 | %3 | %4 | %5\n")
                .arg(QStringLiteral("case").leftJustified(14), QStringLiteral("rows").rightJustified(7),
                     QStringLiteral("search ms").rightJustified(10), QStringLiteral("bare ms").rightJustified(9),
                     QStringLiteral("ratio").rightJustified(6));
     for (const Case &k : cases) {
-        const Conditions c = sabt::contractorConditions(db.dialect(), k.filter);
-        const QString sql = sabt::contractorListSql(c);
-        int rows = sabt::searchContractors(db, k.filter).size();
+        const ContractorTables &tables = sabt::contractorBook().tables;
+        const Conditions c = contractorConditions(db.dialect(), tables, k.filter);
+        const QString sql = browseContractorsSql(db, tables, c);
+        int rows = browseContractors(db, tables, k.filter).size();
         bench::bareSelect(db, sql, c.values());
         std::vector<double> search, bare;
         for (int i = 0; i < rounds; ++i) {
-            search.push_back(timed([&] { rows = sabt::searchContractors(db, k.filter).size(); }));
+            search.push_back(timed([&] { rows = browseContractors(db, tables, k.filter).size(); }));
             bare.push_back(timed([&] { bench::bareSelect(db, sql, c.values()); }));
         }
         const double s = median(search), b = median(bare);

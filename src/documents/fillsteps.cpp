@@ -6,6 +6,7 @@
 #include "money.h"
 #include "text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <climits>
 
@@ -75,6 +76,16 @@ QString roleName(const Db &db, const QString &role)
     return lookupFirst(db, role);
 }
 
+void setRoleNames(Document &doc, const Db &db, const QList<std::pair<QString, QString>> &labelRoles)
+{
+    QHash<QString, QString> names;
+    for (const auto &[label, role] : labelRoles) {
+        if (!names.contains(role))
+            names.insert(role, roleName(db, role));
+        doc.setLabel(label, names.value(role));
+    }
+}
+
 QString contractorName(const Row &contractor, const ContractorNameRule &rule)
 {
     if (contractor.value(rule.typeColumn).toString() == rule.naturalType) {
@@ -90,6 +101,13 @@ QString shortVillageCode(const QString &cod)
 {
     const QString trimmed = cod.trimmed();
     return trimmed.size() <= 6 ? trimmed : trimmed.right(6);
+}
+
+void askPlaceFont(Document &doc, const QStringList &targets, const QString &defaultText, bool strict,
+                  std::optional<int> fallback)
+{
+    askFontSize(doc, targets, QStringLiteral("Font Size"), QStringLiteral("اندازه فونت روستا و شهر"), defaultText, strict,
+                fallback);
 }
 
 void askFontSize(Document &doc, const QStringList &targets, const QString &caption, const QString &prompt,

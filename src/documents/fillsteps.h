@@ -48,6 +48,14 @@ QString today();
 // The signatory of a role: the first registered item of the lookup list titled
 // by the role; empty when the list is empty.
 QString roleName(const Db &db, const QString &role);
+// Each label the signatory of its role, each role's list read once.
+void setRoleNames(Document &doc, const Db &db, const QList<std::pair<QString, QString>> &labelRoles);
+
+// A stored value of a record as text.
+inline QString textOf(const Row &row, const QString &column)
+{
+    return row.value(column).toString();
+}
 
 // How a contractor row is named: natural persons by their names, others by a
 // company column.
@@ -69,6 +77,12 @@ QString shortVillageCode(const QString &cod);
 void askFontSize(Document &doc, const QStringList &targets, const QString &caption, const QString &prompt,
                  const QString &defaultText = QStringLiteral("12"), bool strict = true,
                  std::optional<int> fallback = std::nullopt);
+
+// The question of the size of the place names ("اندازه فونت روستا و شهر"),
+// applied to `targets`; see askFontSize for `strict` and `fallback`.
+void askPlaceFont(Document &doc, const QStringList &targets = {QStringLiteral("city"), QStringLiteral("rosta")},
+                  const QString &defaultText = QStringLiteral("12"), bool strict = false,
+                  std::optional<int> fallback = std::nullopt);
 
 // A signature slot and the attachment title of its image.
 struct SignatureSlot {

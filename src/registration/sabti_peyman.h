@@ -1,25 +1,20 @@
 #pragma once
-// The registration contractors window: the list with its filters, the entry,
-// delete and attachment commands, and the contractor choice of a job.
-#include <QDialog>
-#include <optional>
+// The registration contractors: their register, and the window that lists
+// them with the entry, delete and attachment commands and picks a job's
+// contractor.
+#include "contractor_register.h"
 
-class QAction;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
 
-struct ChosenContractor {
-    qint64 id = 0;
-    std::optional<QString> name;  // none for a contractor of neither kind
-};
+// The registration contractors' register, shared by their two windows.
+const ContractorRegister &registrationContractors();
 
-class sabti_peyman : public QDialog {
+class sabti_peyman : public ContractorBrowser {
     Q_OBJECT
 public:
     explicit sabti_peyman(QWidget *parent = nullptr);
@@ -29,28 +24,13 @@ public:
     void browse(const QString &jobCode);
     // As browse(); a double click then picks: the contractor, or nullopt when
     // the window was closed without one.
-    std::optional<ChosenContractor> pick(const QString &jobCode);
+    std::optional<PickedContractor> pick(const QString &jobCode);
 
-    void search();
-    void newContractor();
-    void editContractor();
-    void deleteContractor();
-    void attachments();
-    // The double click while picking.
-    void pickCurrent();
-
+    // The filters by their own names: kind, family name, company.
     QComboBox *typ;
     FilterCheck *CheckBox1, *CheckBox2;
     QLineEdit *lname, *company;
-    QPushButton *src_btn;
-    BrowserGrid *DBGrid1;
-    QAction *N1, *N2, *N3, *N4, *N5;
-
-private:
-    void open(const QString &jobCode);
-    QString jobCode_;
-    bool picking_ = false;
-    std::optional<ChosenContractor> picked_;
+    QAction *N5;
 };
 
 }  // namespace bv

@@ -13,13 +13,9 @@
 namespace bv::studies {
 
 using report::Document;
+using report::textOf;
 
 namespace {
-
-QString textOf(const Row &row, const QString &column)
-{
-    return row.value(column).toString();
-}
 
 void setEach(Document &doc, const QStringList &labels, const QString &text)
 {

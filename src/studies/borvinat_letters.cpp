@@ -13,13 +13,9 @@
 namespace bv::studies {
 
 using report::Document;
+using report::textOf;
 
 namespace {
-
-QString textOf(const Row &row, const QString &column)
-{
-    return row.value(column).toString();
-}
 
 qint64 idOf(const Row &study)
 {
@@ -52,13 +48,10 @@ const QHash<QString, QString> &officialRoles()
 
 void setOfficials(Document &doc, const Db &db, const QStringList &labels)
 {
-    QHash<QString, QString> names;  // one lookup per list
-    for (const QString &label : labels) {
-        const QString role = officialRoles().value(label);
-        if (!names.contains(role))
-            names.insert(role, report::roleName(db, role));
-        doc.setLabel(label, names.value(role));
-    }
+    QList<std::pair<QString, QString>> roles;
+    for (const QString &label : labels)
+        roles.append({label, officialRoles().value(label)});
+    report::setRoleNames(doc, db, roles);
 }
 
 void setAll(Document &doc, const QStringList &labels, const QString &text)
@@ -83,10 +76,9 @@ void setPlaces(Document &doc, const BorvinatFilters &filters, int counties = 1, 
     setAll(doc, copies(QStringLiteral("rosta"), villages), report::joinedList(filters.rosta));
 }
 
-void askPlaceFont(Document &doc, const QString &defaultText = QStringLiteral("12"))
+void askPlacesFont(Document &doc, const QString &defaultText = QStringLiteral("12"))
 {
-    report::askFontSize(doc, {QStringLiteral("places")}, QStringLiteral("Font Size"),
-                        QStringLiteral("اندازه فونت روستا و شهر"), defaultText);
+    report::askPlaceFont(doc, {QStringLiteral("places")}, defaultText, true);
 }
 
 void askVillageFont(Document &doc)
@@ -221,7 +213,7 @@ Document depositRelease(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("m_frm_hosn"), s);
-    askPlaceFont(doc);
+    askPlacesFont(doc);
     const QString expert =
         report::ask(QStringLiteral("Barrasi Tarh"), QStringLiteral("کارشناس بررسي طرح"), report::roleName(db, technicalOfficer));
     setPlaces(doc, source.search.filters);
@@ -255,7 +247,7 @@ Document contractNotification(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("eblagh_moshaver_haghighi"), s);
-    askPlaceFont(doc, QStringLiteral("14"));
+    askPlacesFont(doc, QStringLiteral("14"));
     setPlaces(doc, source.search.filters, 2);
     const Row contractor = study::studyContractor(db, s);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractor));
@@ -279,7 +271,7 @@ Document agencyIntroduction(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("moarefi_edarat"), s);
-    askPlaceFont(doc);
+    askPlacesFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(study::studyContractor(db, s)));
     setPlaces(doc, source.search.filters, 4, 3);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
@@ -290,7 +282,7 @@ Document baseMapLetter(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("ersal_naghshe_moshaver"), s);
-    askPlaceFont(doc);
+    askPlacesFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(study::studyContractor(db, s)));
     setPlaces(doc, source.search.filters);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
@@ -301,7 +293,7 @@ Document threePartInquiry(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("estelam_sebakhshi"), s);
-    askPlaceFont(doc);
+    askPlacesFont(doc);
     setAll(doc, copies(QStringLiteral("peymankar"), 2), report::contractorName(study::studyContractor(db, s)));
     setAll(doc, copies(QStringLiteral("dat"), 3), report::today());
     setPlaces(doc, source.search.filters, 2, 4);

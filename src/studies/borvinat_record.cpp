@@ -1,6 +1,7 @@
 #include "borvinat_record.h"
 
 #include "activitylog.h"
+#include "peymankaran.h"
 
 namespace bv::study {
 
@@ -156,11 +157,7 @@ void editStudy(const Db &db, qint64 id, const TypedTexts &typed, const RowValues
 
 Row studyContractor(const Db &db, const Row &study)
 {
-    const QVariant id = study.value(QStringLiteral("peymankar_id"));
-    if (id.isNull() || !id.isValid())
-        return {};
-    const std::vector<Row> rows = db.rows(QStringLiteral("SELECT * FROM peymankaran WHERE id = ?"), {id});
-    return rows.empty() ? Row() : rows.front();
+    return contractorOf(db, contractorTables(), study);
 }
 
 QString contractorLabel(const Db &db, qint64 id)

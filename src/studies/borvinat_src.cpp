@@ -529,7 +529,7 @@ void borvinat_src::assignContractorToAll()
         ui().message(e.text(), MessageKind::Error);
         return;
     }
-    const std::optional<PickedStudyContractor> picked = windows::get<peymankaran_list>().pick();
+    const std::optional<PickedContractor> picked = windows::get<peymankaran_list>().pick();
     if (!picked)
         return;
     if (!ui().question(QStringLiteral("از انتخاب اين پيمانکار اطمينان داريد؟")

@@ -5,40 +5,24 @@
 
 namespace bv::study {
 
-namespace {
-const QMap<QString, QString> &labels()
+const ContractorBook &contractorBook()
 {
-    static const QMap<QString, QString> l = {{QStringLiteral("comp_rotbe"), QStringLiteral("رتبه مشاور")}};
-    return l;
-}
-
-QString marks(int n)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
-QString logText(const QString &action, const QString &lname, const QString &user)
-{
-    return action + lname + QLatin1Char(' ') + user;
-}
-}  // namespace
-
-const QStringList &contractorColumns()
-{
-    static const QStringList columns = {
-        "typ",    "lname",    "fname",  "father",     "sh_no",           "nation",             "birthday",
-        "sodor",  "degree",   "degree_dat", "zipcode", "adr",            "bank",               "shobe",
-        "hesab_no", "mobile", "phone",  "comp_name",  "comp_dat",        "comp_loc",           "comp_adr",
-        "comp_no", "comp_shenase", "comp_rotbe", "comp_etebar_dat", "comp_eghtesadi_cod", "taminejtemaei"};
-    return columns;
-}
-
-RowValues readContractor(const TypedTexts &typed)
-{
-    return readTypedRow(contractorTables.contractors, contractorColumns(), typed, labels(), EmptyNumber::Null);
+    static const ContractorBook book{
+        {QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")},
+        {"typ",    "lname",    "fname",  "father",     "sh_no",           "nation",             "birthday",
+         "sodor",  "degree",   "degree_dat", "zipcode", "adr",            "bank",               "shobe",
+         "hesab_no", "mobile", "phone",  "comp_name",  "comp_dat",        "comp_loc",           "comp_adr",
+         "comp_no", "comp_shenase", "comp_rotbe", "comp_etebar_dat", "comp_eghtesadi_cod", "taminejtemaei"},
+        QStringLiteral("borvinat"),
+        {},
+        {{QStringLiteral("comp_rotbe"), QStringLiteral("رتبه مشاور")}},
+        &contractorExists,
+        duplicateContractorMessage,
+        QStringLiteral(" ثبت پيمانکار جديد مطالعات "),
+        QStringLiteral(" ويرايش پيمانکار  "),
+        QStringLiteral(" حذف پيمانکار مطالعات "),
+    };
+    return book;
 }
 
 bool contractorExists(const Db &db, const TypedTexts &t)
@@ -55,48 +39,6 @@ bool contractorExists(const Db &db, const TypedTexts &t)
                    .toInt()
             > 0;
     return false;
-}
-
-qint64 insertContractor(const Db &db, const TypedTexts &t, const RowValues &values, const QString &user)
-{
-    qint64 id = 0;
-    db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO peymankaran (%1) VALUES (%2)")
-                           .arg(contractorColumns().join(QStringLiteral(", ")), marks(int(contractorColumns().size()))),
-                       values.values);
-        writeLog(db, user, logText(QStringLiteral(" ثبت پيمانکار جديد مطالعات "), t.value(QStringLiteral("lname")), user));
-    });
-    return id;
-}
-
-void updateContractor(const Db &db, qint64 id, const TypedTexts &t, const RowValues &values, const QString &user)
-{
-    QStringList sets;
-    for (const QString &c : contractorColumns())
-        sets << c + QStringLiteral(" = ?");
-    QVariantList bound = values.values;
-    bound << id;
-    db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE peymankaran SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), bound);
-        writeLog(db, user, logText(QStringLiteral(" ويرايش پيمانکار  "), t.value(QStringLiteral("lname")), user));
-    });
-}
-
-bool deleteContractor(const Db &db, qint64 id, const QString &lname, const QString &user)
-{
-    bool found = false;
-    db.transaction([&] {
-        found = db.exec(QStringLiteral("DELETE FROM peymankaran WHERE id = ?"), {id}).numRowsAffected() > 0;
-        if (!found)
-            return;
-        writeLog(db, user, logText(QStringLiteral(" حذف پيمانکار مطالعات "), lname, user));
-    });
-    return found;
-}
-
-int studiesOfContractor(const Db &db, qint64 id)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM borvinat WHERE peymankar_id = ?"), {id}).toInt();
 }
 
 std::optional<QString> accountName(const Row &c)

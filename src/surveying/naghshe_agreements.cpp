@@ -1,6 +1,7 @@
 #include "naghshe_agreements.h"
 
 #include "attachments.h"
+#include "contractor_kinds.h"
 #include "fillsteps.h"
 #include "interaction.h"
 #include "text.h"
@@ -10,32 +11,14 @@
 namespace bv::survey {
 
 using report::Document;
+using report::textOf;
 
 namespace {
 
-const QString natural = QStringLiteral("حقيقي");
-const QString legal = QStringLiteral("حقوقي");
-
-QString textOf(const Row &row, const QString &column)
-{
-    return row.value(column).toString();
-}
 
 QString protTypOf(const Row &project)
 {
     return textOf(project, QStringLiteral("prot_typ"));
-}
-
-bool isNatural(const Row &contractor)
-{
-    return textOf(contractor, QStringLiteral("typ")) == natural;
-}
-
-// Each label shows the first name of its lookup list.
-void setRoles(Document &doc, const Db &db, const std::vector<std::pair<QString, QString>> &labelRoles)
-{
-    for (const auto &[label, role] : labelRoles)
-        doc.setLabel(label, report::roleName(db, role));
 }
 
 void setEmpty(Document &doc, const QStringList &labels)
@@ -53,15 +36,9 @@ Document listedPage(const QString &name, const LetterSource &source)
     return doc;
 }
 
-void askPlaceFont(Document &doc, std::optional<int> fallback)
-{
-    report::askFontSize(doc, {QStringLiteral("city"), QStringLiteral("rosta")}, QStringLiteral("Font Size"),
-                        QStringLiteral("اندازه فونت روستا و شهر"), QStringLiteral("12"), false, fallback);
-}
-
 const QString moshaverWord = QStringLiteral("مهندسين مشاور");
 
-const std::vector<std::pair<QString, QString>> omranRoles = {
+const QList<std::pair<QString, QString>> omranRoles = {
     {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
     {QStringLiteral("moa_omran_post"), QStringLiteral("عنوان پست معاون عمران روستايي")},
 };
@@ -124,7 +101,7 @@ Document agreementParticulars(const Db &db, const LetterSource &source)
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("dat"), report::ask(QStringLiteral("Date"), QStringLiteral("تاريخ"), report::today()));
     const Row contractor = contractorRow(db, p);
-    if (isNatural(contractor)) {
+    if (isNaturalPerson(contractor)) {
         doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractor));
         doc.setLabel(QStringLiteral("nation"), textOf(contractor, QStringLiteral("nation")));
         doc.setLabel(QStringLiteral("zipcode"), textOf(contractor, QStringLiteral("sh_no")));
@@ -162,7 +139,7 @@ Document agreementAddresses(const Db &db, const LetterSource &source, bool withN
     doc.setLabel(QStringLiteral("haghighi6"), word);
     const Row contractor = contractorRow(db, p);
     doc.setLabel(QStringLiteral("adr"), textOf(contractor, QStringLiteral("adr")));
-    const bool person = isNatural(contractor);
+    const bool person = isNaturalPerson(contractor);
     const QStringList clause = {QStringLiteral("haghighi1"), QStringLiteral("haghighi2"), QStringLiteral("haghighi3"),
                                 QStringLiteral("haghighi4"), QStringLiteral("haghighi5")};
     if (person) {
@@ -195,7 +172,7 @@ Document agreementAddresses(const Db &db, const LetterSource &source, bool withN
     const bool contract = word != memorandum;
     for (const char *row : {"karshenas_peyman", "QRLabel22", "moaven_poshtibani", "QRLabel23", "hoghoghi", "QRLabel25"})
         doc.setVisible(QString::fromLatin1(row), contract);
-    setRoles(doc, db,
+    report::setRoleNames(doc, db,
              {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
               {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
               {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
@@ -259,9 +236,9 @@ std::optional<Document> agreementPersonnel(const Db &db, const LetterSource &sou
     if (contractor.isEmpty())
         throw report::FillError(noContractorMessage);
     const QString kind = textOf(contractor, QStringLiteral("typ"));
-    if (kind != natural && kind != legal)
+    if (kind != naturalPerson && kind != legalPerson)
         return std::nullopt;
-    Document doc = kind == natural ? Document::load(QStringLiteral("movafeghatname19"))
+    Document doc = kind == naturalPerson ? Document::load(QStringLiteral("movafeghatname19"))
                                    : listedPage(QStringLiteral("movafeghatname19_hoghoghi"), source);
     report::setAgreementWords(doc, protTypOf(source.project));
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractor));
@@ -269,7 +246,7 @@ std::optional<Document> agreementPersonnel(const Db &db, const LetterSource &sou
         doc.setLabel(QString::fromLatin1(column), textOf(contractor, QString::fromLatin1(column)));
     // A person has no registration number.
     doc.setLabel(QStringLiteral("comp_no"),
-                 kind == natural ? QStringLiteral("***") : textOf(contractor, QStringLiteral("comp_no")));
+                 kind == naturalPerson ? QStringLiteral("***") : textOf(contractor, QStringLiteral("comp_no")));
     return doc;
 }
 
@@ -277,21 +254,21 @@ Document agreementUndertaking(const Db &db, const LetterSource &source)
 {
     Document doc = listedPage(QStringLiteral("movafeghatname24"), source);
     const Row contractor = contractorRow(db, source.project);
-    const bool person = isNatural(contractor);
+    const bool person = isNaturalPerson(contractor);
     const QString name = person ? report::contractorName(contractor) : textOf(contractor, QStringLiteral("comp_name"));
     doc.setLabel(QStringLiteral("peymankar"), name);
     doc.setLabel(QStringLiteral("peymankar2"), name);
     if (person) {
         doc.setLabel(QStringLiteral("nation"), textOf(contractor, QStringLiteral("nation")));
         doc.setLabel(QStringLiteral("father"), textOf(contractor, QStringLiteral("father")));
-        doc.setLabel(QStringLiteral("haghighi"), natural);
+        doc.setLabel(QStringLiteral("haghighi"), naturalPerson);
         doc.setLabel(QStringLiteral("QRLabel8"), QStringLiteral("نام پدر"));
         doc.setLabel(QStringLiteral("QRLabel12"), QStringLiteral("کد ملي"));
         setEmpty(doc, {QStringLiteral("QRLabel2"), QStringLiteral("comp_no")});
     } else {
         doc.setLabel(QStringLiteral("nation"), textOf(contractor, QStringLiteral("comp_shenase")));
         doc.setLabel(QStringLiteral("father"), textOf(contractor, QStringLiteral("eghtesadi_cod")));
-        doc.setLabel(QStringLiteral("haghighi"), legal);
+        doc.setLabel(QStringLiteral("haghighi"), legalPerson);
         doc.setLabel(QStringLiteral("QRLabel8"), QStringLiteral("کد اقتصادي"));
         doc.setLabel(QStringLiteral("QRLabel12"), QStringLiteral("شناسه ملي"));
         doc.setLabel(QStringLiteral("QRLabel2"), QStringLiteral("شماره ثبت"));
@@ -322,7 +299,7 @@ Document agreementMoneyLaundering(const Db &db, const LetterSource &source)
                                       "comp_shenase", "comp_adr", "hesab_no2"};
     const QStringList representativeBlock = {"nam2",  "father2",  "birthday2", "sh_no2", "sodor2",
                                              "nation2", "zipcode2", "adr3",      "mobile2"};
-    if (isNatural(contractor)) {
+    if (isNaturalPerson(contractor)) {
         const QString name = report::contractorName(contractor);
         doc.setLabel(QStringLiteral("peymankar"), name);
         doc.setLabel(QStringLiteral("NAM"), name);
@@ -340,7 +317,7 @@ Document agreementMoneyLaundering(const Db &db, const LetterSource &source)
 Document boundaryInquiry(const Db &db, const LetterSource &source)
 {
     Document doc = Document::load(QStringLiteral("estelam_sebakhshi_naghshe"));
-    askPlaceFont(doc, std::nullopt);
+    report::askPlaceFont(doc);
     const Row contractor = contractorRow(db, source.project);
     const Party party = contractorParty(contractor, moshaverWord);
     doc.setLabel(QStringLiteral("peyman"), party.word);
@@ -349,7 +326,7 @@ Document boundaryInquiry(const Db &db, const LetterSource &source)
     setEmpty(doc, {QStringLiteral("dat"), QStringLiteral("city2")});
     doc.setLabel(QStringLiteral("city"), joinedList(source.search.filters.city));
     doc.setLabel(QStringLiteral("rosta"), joinedList(source.search.filters.rosta));
-    setRoles(doc, db, omranRoles);
+    report::setRoleNames(doc, db, omranRoles);
     return doc;
 }
 
@@ -363,7 +340,7 @@ Document selectionCommittee(const Db &db, const LetterSource &source)
     const QString post =
         normalizeInput(report::ask(QStringLiteral("Moaven Semat"), QStringLiteral("سمت معاون"), defaultPost));
     doc.setLabel(QStringLiteral("QRLabel12"), post);
-    setRoles(doc, db,
+    report::setRoleNames(doc, db,
              {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
               {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
               omranRoles[0], omranRoles[1]});
@@ -384,7 +361,7 @@ Document agreementNotification(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("rosta"), joinedList(source.search.filters.rosta));
     const Row contractor = contractorRow(db, p);
     doc.setLabel(QStringLiteral("ronevesht_hoghoghi1"), QString());
-    if (isNatural(contractor)) {
+    if (isNaturalPerson(contractor)) {
         doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractor));
         doc.setLabel(QStringLiteral("title"), QStringLiteral("پيمانکار نقشه برداري آقاي"));
         doc.setLabel(QStringLiteral("ronevesht_hoghoghi2"), QString());
@@ -393,7 +370,7 @@ Document agreementNotification(const Db &db, const LetterSource &source)
         doc.setLabel(QStringLiteral("title"), QStringLiteral("مهندسين محترم مشاور"));
         doc.setLabel(QStringLiteral("ronevesht_hoghoghi2"), socialSecurityCopy(contractor));
     }
-    askPlaceFont(doc, 12);
+    report::askPlaceFont(doc, {QStringLiteral("city"), QStringLiteral("rosta")}, QStringLiteral("12"), false, 12);
     doc.setLabel(QStringLiteral("prot_no"), textOf(p, QStringLiteral("prot_no")));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     doc.setLabel(QStringLiteral("modirkol"), report::roleName(db, QStringLiteral("مدير کل زلمرکان استان")));

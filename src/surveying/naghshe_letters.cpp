@@ -1,5 +1,6 @@
 #include "naghshe_letters.h"
 
+#include "contractors.h"
 #include "dates.h"
 #include "fillsteps.h"
 #include "interaction.h"
@@ -15,15 +16,9 @@
 namespace bv::survey {
 
 using report::Document;
+using report::textOf;
 
 namespace {
-
-const QString natural = QStringLiteral("حقيقي");
-
-QString textOf(const Row &row, const QString &column)
-{
-    return row.value(column).toString();
-}
 
 // A stored value as a label shows it: amounts plain, null empty.
 QString shown(const Row &row, const QString &column, bool amount = false)
@@ -63,19 +58,10 @@ const QHash<QString, QString> &officialRoles()
 
 void setOfficials(Document &doc, const Db &db, const QStringList &labels)
 {
-    QHash<QString, QString> names;  // one lookup per list
-    for (const QString &label : labels) {
-        const QString role = officialRoles().value(label);
-        if (!names.contains(role))
-            names.insert(role, report::roleName(db, role));
-        doc.setLabel(label, names.value(role));
-    }
-}
-
-void askPlaceFont(Document &doc)
-{
-    report::askFontSize(doc, {QStringLiteral("city"), QStringLiteral("rosta")}, QStringLiteral("Font Size"),
-                        QStringLiteral("اندازه فونت روستا و شهر"), QStringLiteral("12"), false);
+    QList<std::pair<QString, QString>> roles;
+    for (const QString &label : labels)
+        roles.append({label, officialRoles().value(label)});
+    report::setRoleNames(doc, db, roles);
 }
 
 // The counties and villages of the last search.
@@ -184,17 +170,13 @@ Decimal asMoney(const Decimal &value)
 
 Row contractorRow(const Db &db, const Row &project)
 {
-    const QVariant id = project.value(QStringLiteral("peymankar_id"));
-    if (id.isNull() || !id.isValid())
-        return {};
-    const std::vector<Row> rows = db.rows(QStringLiteral("SELECT * FROM peymankar WHERE id = ?"), {id});
-    return rows.empty() ? Row() : rows.front();
+    return contractorOf(db, contractorTables(), project);
 }
 
 Party contractorParty(const Row &contractor, const QString &legalWord)
 {
     Party p;
-    p.natural = textOf(contractor, QStringLiteral("typ")) == natural;
+    p.natural = isNaturalPerson(contractor);
     p.word = p.natural ? QStringLiteral("پيمانکار") : legalWord;
     p.name = report::contractorName(contractor);
     return p;
@@ -451,7 +433,7 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("prot_dat2_2"),
                  report::ask(QStringLiteral("khateme Gharardad"), QStringLiteral("تاريخ خاتمه قرارداد"),
                              textOf(p, QStringLiteral("prot_dat2"))));
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setPlaces(doc, source.search.filters, QStringLiteral(" * "), QStringLiteral("*"));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     setOfficials(doc, db,
@@ -471,7 +453,7 @@ Document settlementLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     doc.setLabel(QStringLiteral("emza_dat"), report::today());
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setPlaces(doc, source.search.filters);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     doc.setLabel(QStringLiteral("ronevesht"), copyRecipient(textOf(p, QStringLiteral("tamin_loc"))));
@@ -484,7 +466,7 @@ Document councilSettlement(const Db &db, const LetterSource &source)
     Document doc = Document::load(QStringLiteral("naghshe_tasviyehesab"));
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setPlaces(doc, source.search.filters);
     doc.setLabel(QStringLiteral("rosta2"), doc.label(QStringLiteral("rosta")));
     doc.setLabel(QStringLiteral("rosta3"), doc.label(QStringLiteral("rosta")));
@@ -522,7 +504,7 @@ Document extensionLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("QRLabel16"), party.natural ? QString() : QStringLiteral("شهرستان"));
     doc.setLabel(QStringLiteral("tamin_shahr"), party.natural ? QString() : textOf(contractor, QStringLiteral("tamin_shahr")));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setPlaces(doc, source.search.filters);
     doc.setLabel(QStringLiteral("status_dat"), report::ask(QStringLiteral("Status Date"), QStringLiteral("تاريخ وضعيت"),
                                                            textOf(p, QStringLiteral("status_dat"))));
@@ -541,7 +523,7 @@ Document contractAffairsLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("dat"), date);
     const QString credit = textOf(p, QStringLiteral("tamin_loc"));
     doc.setLabel(QStringLiteral("tamin_loc"), accountingOffice(credit).value_or(credit));
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     const Row contractor = contractorRow(db, p);
     doc.setLabel(QStringLiteral("tamin_shahr"), textOf(contractor, QStringLiteral("tamin_shahr")));
     doc.setLabel(QStringLiteral("tamin_shobe"), textOf(contractor, QStringLiteral("tamin_shobe")));
@@ -569,7 +551,7 @@ Document overtimeNotice(const Db &db, const LetterSource &source)
             doc.setLabel(QString::fromLatin1(label), office->deputy);
         doc.setLabel(QStringLiteral("mahal"), office->mahal);
     }
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setParty(doc, contractorParty(contractorRow(db, p)));
     setPlaces(doc, source.search.filters);
     // The amount after the increase is the project's fee.
@@ -583,7 +565,7 @@ Document operationsDescription(const Db &db, const LetterSource &source)
     const Row &p = source.project;
     Document doc = Document::load(QStringLiteral("afzayesh_cmt"));
     doc.fillFromRow(p);
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     setParty(doc, contractorParty(contractorRow(db, p)));
     setPlaces(doc, source.search.filters);
     doc.setLabel(QStringLiteral("darsad"), askIncrease(source.search.totals));
@@ -599,7 +581,7 @@ Document terminationLetter(const Db &db, const LetterSource &source)
     Document doc = Document::load(QStringLiteral("khateme_frm"));
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("dat"), report::today());
-    askPlaceFont(doc);
+    report::askPlaceFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     setPlaces(doc, source.search.filters);
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));

@@ -69,8 +69,8 @@ TEST_P(ContractorEntryTest, AContractorWithoutAKindIsRefusedNamingTheField)
     const QString stored = row(id);
     peymankar_ins &entry = windows::get<peymankar_ins>();
     entry.startEdit(id, db().rows("SELECT * FROM peymankar WHERE id = ?", {id}).front());
-    EXPECT_FALSE(entry.typ_haghighi->isChecked());
-    EXPECT_FALSE(entry.typ_hoghoghi->isChecked());
+    EXPECT_FALSE(entry.haghighi->isChecked());
+    EXPECT_FALSE(entry.hoghoghi->isChecked());
     EXPECT_FALSE(entry.edit());
     EXPECT_EQ(user().messageTexts(), QStringList{kindMissingMessage});
     EXPECT_TRUE(kindMissingMessage.contains(QStringLiteral("«نوع»")));
@@ -80,16 +80,16 @@ TEST_P(ContractorEntryTest, AContractorWithoutAKindIsRefusedNamingTheField)
 
     // Choosing the kind makes it savable.
     user().clear();
-    entry.typ_hoghoghi->setChecked(true);
+    entry.hoghoghi->setChecked(true);
     EXPECT_TRUE(entry.edit());
     EXPECT_EQ(db().scalar("SELECT typ FROM peymankar WHERE id = ?", {id}).toString(), survey::legalPerson);
 
     // A new contractor whose kind was unticked writes nothing either.
     user().clear();
     entry.startNew();
-    entry.typ_haghighi->group()->setExclusive(false);
-    entry.typ_haghighi->setChecked(false);
-    entry.typ_haghighi->group()->setExclusive(true);
+    entry.haghighi->group()->setExclusive(false);
+    entry.haghighi->setChecked(false);
+    entry.haghighi->group()->setExclusive(true);
     entry.fname->setText("Reza");
     entry.lname->setText("Bahrami");
     EXPECT_FALSE(entry.insert());

@@ -74,7 +74,7 @@ TEST_P(ContractorTest, DuplicatesCompareAllThreeNames)
 
     peymankar_ins &entry = windows::get<peymankar_ins>();
     entry.startNew();
-    entry.typ_hoghoghi->setChecked(true);
+    entry.hoghoghi->setChecked(true);
     entry.fname->setText("Reza");
     entry.lname->setText("Karimi");
     entry.comp_name->setText(company);

@@ -2,38 +2,49 @@
 
 namespace bv {
 
-std::optional<QString> contractorDisplayName(const Row &c)
+std::optional<QString> contractorDisplayName(const Row &c, const QString &companyColumn)
 {
     const QString kind = c.value(QStringLiteral("typ")).toString();
     if (kind == naturalPerson)
         return c.value(QStringLiteral("fname")).toString() + QLatin1Char(' ') + c.value(QStringLiteral("lname")).toString();
     if (kind == legalPerson)
-        return c.value(QStringLiteral("comp_name")).toString();
+        return c.value(companyColumn).toString();
     return std::nullopt;
 }
 
-Conditions contractorConditions(const Dialect &dialect, const QString &table, const ContractorFilter &filter)
+Row contractorOf(const Db &db, const ContractorTables &tables, const Row &record)
+{
+    const QVariant id = record.value(QStringLiteral("peymankar_id"));
+    if (id.isNull() || !id.isValid())
+        return {};
+    const std::vector<Row> rows = db.rows(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(tables.contractors), {id});
+    return rows.empty() ? Row() : rows.front();
+}
+
+Conditions contractorConditions(const Dialect &dialect, const ContractorTables &tables, const ContractorFilter &filter)
 {
     Conditions where(dialect);
-    where.compare(table + QStringLiteral(".id"), Conditions::Op::NotEqual, -1);
+    where.compare(tables.contractors + QStringLiteral(".id"), Conditions::Op::NotEqual, -1);
     if (!filter.kind.isEmpty())
         where.compare(QStringLiteral("typ"), Conditions::Op::Equal, filter.kind);
     if (filter.lname)
         where.contains(QStringLiteral("lname"), *filter.lname);
     if (filter.compName)
-        where.contains(QStringLiteral("comp_name"), *filter.compName);
+        where.contains(tables.company, *filter.compName);
     return where;
 }
 
 int countContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
 {
-    const Conditions where = contractorConditions(db.dialect(), tables.contractors, filter);
+    const Conditions where = contractorConditions(db.dialect(), tables, filter);
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tables.contractors + where.where(), where.values())
         .toInt();
 }
 
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
 {
+    if (!tables.byName)
+        return pickContractorsSql(db, tables, where);
     return QStringLiteral("SELECT %1.*, b.pic_count FROM %1 LEFT JOIN "
                           "(SELECT peymankar_id, COUNT(*) AS pic_count FROM %2 GROUP BY peymankar_id) b "
                           "ON %1.id = b.peymankar_id")
@@ -44,18 +55,18 @@ QString browseContractorsSql(const Db &db, const ContractorTables &tables, const
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
 {
     return QStringLiteral("SELECT * FROM ") + tables.contractors + where.where() + QStringLiteral(" ORDER BY ")
-        + db.dialect().persianOrder(QStringLiteral("lname"));
+        + (tables.byName ? db.dialect().persianOrder(QStringLiteral("lname")) : QStringLiteral("id"));
 }
 
 ResultSet browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
 {
-    const Conditions where = contractorConditions(db.dialect(), tables.contractors, filter);
+    const Conditions where = contractorConditions(db.dialect(), tables, filter);
     return db.select(browseContractorsSql(db, tables, where), where.values());
 }
 
 ResultSet pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
 {
-    const Conditions where = contractorConditions(db.dialect(), tables.contractors, filter);
+    const Conditions where = contractorConditions(db.dialect(), tables, filter);
     return db.select(pickContractorsSql(db, tables, where), where.values());
 }
 

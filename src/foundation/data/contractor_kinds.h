@@ -5,6 +5,7 @@
 #include "conditions.h"
 #include "db.h"
 
+#include <functional>
 #include <optional>
 
 namespace bv {
@@ -30,25 +31,34 @@ struct PickedContractor {
 struct ContractorTables {
     QString contractors;
     QString attachments;
+    QString company = QStringLiteral("comp_name");  // the company name's column
+    // Listed by family name in Persian order with each one's attachment count;
+    // otherwise in registration order without counts.
+    bool byName = true;
 };
 
 // The name a record and the documents give a contractor: "fname lname" for a
 // natural person, the company name for a legal one; nullopt for another kind.
-std::optional<QString> contractorDisplayName(const Row &contractor);
+std::optional<QString> contractorDisplayName(const Row &contractor,
+                                             const QString &companyColumn = QStringLiteral("comp_name"));
+
+// The contractor a record names by `peymankar_id`: every column of its row;
+// empty when the record names none or the row is gone.
+Row contractorOf(const Db &db, const ContractorTables &tables, const Row &record);
 
 struct ContractorFilter {
     QString kind;                     // "حقيقي", "حقوقي", or empty for both
     std::optional<QString> lname;     // family name contains
     std::optional<QString> compName;  // company name contains
 };
-Conditions contractorConditions(const Dialect &dialect, const QString &table, const ContractorFilter &filter);
+Conditions contractorConditions(const Dialect &dialect, const ContractorTables &tables, const ContractorFilter &filter);
 int countContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
 // The statements of the two lists for the conditions' values.
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
-// The browser's list by family name, with the attachment count of each contractor.
+// The browser's list, with the attachment count of each contractor when the tables count them.
 ResultSet browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
-// The picker's list by family name.
+// The picker's list.
 ResultSet pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
 
 // The browser's row colour: true (lime green) for a natural person with 3 or

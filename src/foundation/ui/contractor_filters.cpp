@@ -52,8 +52,7 @@ const Headings &contractorExportHeadings()
     return headings;
 }
 
-ContractorFilters::ContractorFilters(ContractorTables tables, QWidget *parent)
-    : QWidget(parent), tables_(std::move(tables))
+ContractorFilters::ContractorFilters(QWidget *parent) : QWidget(parent)
 {
     typ = new QComboBox(this);
     typ->addItems({naturalPerson, legalPerson, QStringLiteral("همه")});
@@ -86,18 +85,6 @@ ContractorFilter ContractorFilters::filter() const
     f.lname = CheckBox3->entry();
     f.compName = CheckBox1->entry();
     return f;
-}
-
-void ContractorFilters::search(QLabel *count, BrowserGrid *grid, Listing list) const
-{
-    try {
-        const Db &db = dm().main();
-        const ContractorFilter f = filter();
-        count->setText(QString::number(countContractors(db, tables_, f)));
-        grid->setRows(list(db, tables_, f));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
 }
 
 void ContractorFilters::reset()

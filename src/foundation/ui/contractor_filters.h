@@ -29,12 +29,8 @@ const Headings &contractorExportHeadings();
 class ContractorFilters : public QWidget {
     Q_OBJECT
 public:
-    ContractorFilters(ContractorTables tables, QWidget *parent = nullptr);
+    explicit ContractorFilters(QWidget *parent = nullptr);
     ContractorFilter filter() const;
-    // Counts the contractors the filters select into `count` and lists them
-    // with `list` in `grid`; a database error is shown.
-    using Listing = ResultSet (*)(const Db &, const ContractorTables &, const ContractorFilter &);
-    void search(QLabel *count, BrowserGrid *grid, Listing list) const;
     // Names emptied, kind "همه".
     void reset();
     // Whether choosing a kind searches at once (it does by default).
@@ -49,7 +45,6 @@ signals:
     void searchRequested();
 
 private:
-    ContractorTables tables_;
     bool kindSearches_ = true;
 };
 

@@ -1,0 +1,77 @@
+#include "contractor_book.h"
+
+#include "activitylog.h"
+
+namespace bv {
+
+namespace {
+QString marks(qsizetype count)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < count; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+QString logText(const QString &action, const QString &lname, const QString &user)
+{
+    return action + lname + QLatin1Char(' ') + user;
+}
+}  // namespace
+
+RowValues readContractor(const ContractorBook &book, const TypedTexts &typed)
+{
+    RowValues values = readTypedRow(book.tables.contractors, book.columns, typed, book.labels, EmptyNumber::Null);
+    for (const QString &column : book.keptAsTyped)
+        if (const qsizetype at = book.columns.indexOf(column); at >= 0 && values.error.isEmpty())
+            values.values[at] = typed.value(column);
+    return values;
+}
+
+qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTexts &typed, const RowValues &values,
+                        const QString &user)
+{
+    qint64 id = 0;
+    db.transaction([&] {
+        id = db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(book.tables.contractors, book.columns.join(QStringLiteral(", ")), marks(book.columns.size())),
+                       values.values);
+        writeLog(db, user, logText(book.insertLog, typed.value(QStringLiteral("lname")), user));
+    });
+    return id;
+}
+
+void updateContractor(const Db &db, const ContractorBook &book, qint64 id, const TypedTexts &typed,
+                      const RowValues &values, const QString &user)
+{
+    QStringList sets;
+    for (const QString &c : book.columns)
+        sets << c + QStringLiteral(" = ?");
+    QVariantList bound = values.values;
+    bound << id;
+    db.transaction([&] {
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(book.tables.contractors, sets.join(QStringLiteral(", "))),
+                bound);
+        writeLog(db, user, logText(book.updateLog, typed.value(QStringLiteral("lname")), user));
+    });
+}
+
+bool deleteContractor(const Db &db, const ContractorBook &book, qint64 id, const QString &lname, const QString &user)
+{
+    bool found = false;
+    db.transaction([&] {
+        found = db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(book.tables.contractors), {id})
+                    .numRowsAffected()
+            > 0;
+        if (found)
+            writeLog(db, user, logText(book.deleteLog, lname, user));
+    });
+    return found;
+}
+
+int dependentsOfContractor(const Db &db, const ContractorBook &book, qint64 id)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE peymankar_id = ?").arg(book.dependents), {id}).toInt();
+}
+
+}  // namespace bv

@@ -1,0 +1,260 @@
+#include "contractor_register.h"
+
+#include "attachment_window.h"
+#include "contractor_filters.h"
+#include "dm.h"
+#include "entryform.h"
+#include "interaction.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace bv {
+
+ContractorList::ContractorList(const ContractorRegister &reg, const QString &name, const QString &title,
+                               bool browsing, QWidget *parent)
+    : BrowserFrame(name, title, parent), register_(reg), browsing_(browsing)
+{
+    const ContractorTables &tables = reg.book().tables;
+    filters = new ContractorFilters(this);
+    filterWidget(filters);
+    connect(filters, &ContractorFilters::searchRequested, this, &BrowserFrame::search);
+    DBGrid1->setHeadings(browsing ? reg.headings : contractorPickHeadings());
+    DBGrid1->setHiddenColumns(QStringList{QStringLiteral("id")} + (browsing ? reg.hidden : reg.pickerHidden));
+    if (browsing && tables.byName)
+        DBGrid1->setRowColour(&contractorRowColour);
+    if (!browsing)
+        parts()->insertWidget(parts()->indexOf(DBGrid1),
+                              new QLabel(QStringLiteral("* براي انتخاب پيمانکار مورد نظر کافيست روي آن دوبار کليک نماييد"),
+                                         this));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &ContractorList::pickCurrent);
+}
+
+std::optional<Listing> ContractorList::listing(const Db &db)
+{
+    const ContractorTables &tables = register_.book().tables;
+    const ContractorFilter f = filters->filter();
+    return Listing{countContractors(db, tables, f),
+                   browsing_ ? browseContractors(db, tables, f) : pickContractors(db, tables, f)};
+}
+
+std::optional<PickedContractor> ContractorList::pick()
+{
+    picked_.reset();
+    filters->lname->clear();
+    filters->comp_name->clear();
+    search();
+    picking_ = true;
+    ui().execDialog(*this);
+    picking_ = false;
+    return picked_;
+}
+
+void ContractorList::pickCurrent()
+{
+    const QVariant id = currentId();
+    // A search window picks only when it was opened to pick.
+    if (!id.isValid() || (browsing_ && !picking_))
+        return;
+    const Row row = DBGrid1->currentRow();
+    picked_ = PickedContractor{id.toLongLong(), contractorDisplayName(row, register_.book().tables.company), row};
+    accept();
+}
+
+ContractorBrowser::ContractorBrowser(const ContractorRegister &reg, const QString &name, const QString &title,
+                                     std::function<ContractorEntry &()> entry, QWidget *parent)
+    : ContractorList(reg, name, title, true, parent), entry_(std::move(entry))
+{
+    N1 = item(QStringLiteral("ثبت"), Needs::Insert, [this] { newContractor(); });
+    N2 = item(QStringLiteral("ويرايش"), Needs::Edit, [this] { editContractor(); });
+    N3 = item(QStringLiteral("حذف"), Needs::Remove, [this] { deleteContractor(); });
+    N4 = item(QStringLiteral("ضمائم"), Needs::View, [this] { attachments(); });
+    connect(&entry_(), &ContractorEntry::saved, this, &BrowserFrame::search);
+}
+
+void ContractorBrowser::prepare()
+{
+    filters->reset();
+    BrowserFrame::prepare();
+}
+
+void ContractorBrowser::newContractor()
+{
+    ContractorEntry &entry = entry_();
+    entry.startNew();
+    ui().execDialog(entry);
+}
+
+void ContractorBrowser::editContractor()
+{
+    ContractorEntry &entry = entry_();
+    editCurrent(entry, [&] {
+        entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow());
+        return true;
+    });
+}
+
+void ContractorBrowser::deleteContractor()
+{
+    const ContractorBook &book = register_.book();
+    deleteCurrent(
+        [&](const Db &db, qint64 id) {
+            const int rows = dependentsOfContractor(db, book, id);
+            return rows == 0 || ui().question(register_.dependentsQuestion.arg(rows));
+        },
+        [&](const Db &db, qint64 id) {
+            return bv::deleteContractor(db, book, id, DBGrid1->currentValue(QStringLiteral("lname")).toString(),
+                                        session().karbar);
+        });
+}
+
+void ContractorBrowser::attachments()
+{
+    AttachmentContext context;
+    context.jobCode = jobCode_;
+    attachmentsOfCurrent(register_.attachments(), context);
+}
+
+ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &name, const QString &title,
+                                 QWidget *parent)
+    : QDialog(parent), register_(reg), guard_(reg.book().tables.contractors, reg.book().columns)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    form_ = new EntryForm(this, reg.book().tables.contractors, &guard_);
+    kindBox = new QGroupBox(QStringLiteral("نوع"), this);
+    guard_.setLabel(QStringLiteral("typ"), kindBox->title());
+    haghighi = new QRadioButton(naturalPerson, kindBox);
+    hoghoghi = new QRadioButton(legalPerson, kindBox);
+    auto *kinds = new QButtonGroup(this);
+    kinds->addButton(haghighi);
+    kinds->addButton(hoghoghi);
+    auto *kindRow = new QHBoxLayout(kindBox);
+    kindRow->addWidget(haghighi);
+    kindRow->addWidget(hoghoghi);
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    connect(ins_btn, &QPushButton::clicked, this, &ContractorEntry::insert);
+    connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
+}
+
+void ContractorEntry::setKind(const QString &kind)
+{
+    haghighi->group()->setExclusive(false);
+    haghighi->setChecked(kind == naturalPerson);
+    hoghoghi->setChecked(kind == legalPerson);
+    haghighi->group()->setExclusive(true);
+}
+
+void ContractorEntry::startNew()
+{
+    editedId_ = 0;
+    storedKind_.clear();
+    fillLists();
+    setKind(register_.newIsNatural ? naturalPerson : QString());
+    form_->clear();
+    EntryForm::showButtons(ins_btn, edit_btn, true);
+}
+
+void ContractorEntry::startEdit(qint64 id, const Row &listed)
+{
+    startNew();
+    editedId_ = id;
+    const Row c = guard_.loadOver(dm().main(), id, listed);
+    storedKind_ = c.value(QStringLiteral("typ")).toString();
+    setKind(storedKind_);
+    form_->show(c);
+    EntryForm::showButtons(ins_btn, edit_btn, false);
+}
+
+TypedTexts ContractorEntry::typed() const
+{
+    TypedTexts t = form_->typed();
+    for (const QString &column : register_.book().keptAsTyped)
+        if (auto *box = qobject_cast<QLineEdit *>(form_->box(column)))
+            t[column] = box->text();
+    t[QStringLiteral("typ")] = haghighi->isChecked() ? naturalPerson
+        : hoghoghi->isChecked()                      ? legalPerson
+        : register_.keepsStoredKind                  ? storedKind_
+                                                     : QString();
+    return t;
+}
+
+std::optional<RowValues> ContractorEntry::readable(const TypedTexts &t)
+{
+    if (!form_->acceptTyped())
+        return std::nullopt;
+    // The kind decides the printed name and the tax of the credits report:
+    // where it is required it is never guessed.
+    if (register_.kindRequired && t.value(QStringLiteral("typ")).isEmpty()) {
+        ui().message(kindMissingMessage);
+        haghighi->setFocus();
+        return std::nullopt;
+    }
+    RowValues values = readContractor(register_.book(), t);
+    if (!values.error.isEmpty()) {
+        ui().message(values.error, MessageKind::Warning);
+        return std::nullopt;
+    }
+    return values;
+}
+
+void ContractorEntry::finishSave(const QString &message)
+{
+    ui().message(message);
+    emit saved();
+    if (register_.closesOnSave)
+        accept();
+}
+
+bool ContractorEntry::insert()
+{
+    const TypedTexts t = typed();
+    const std::optional<RowValues> values = readable(t);
+    if (!values)
+        return false;
+    const ContractorBook &book = register_.book();
+    bool duplicate = false;
+    if (!showingDbErrors([&] {
+            const Db &db = dm().main();
+            duplicate = book.exists(db, t);
+            if (!duplicate)
+                insertContractor(db, book, t, *values, session().karbar);
+        }))
+        return false;
+    if (duplicate) {
+        ui().message(book.duplicateMessage);
+        return false;
+    }
+    finishSave(QStringLiteral("ثبت شد"));
+    return true;
+}
+
+bool ContractorEntry::edit()
+{
+    const TypedTexts t = typed();
+    const std::optional<RowValues> values = readable(t);
+    if (!values)
+        return false;
+    bool written = false;
+    if (!showingDbErrors([&] {
+            const Db &db = dm().main();
+            written = guard_.save(
+                db, [&] { updateContractor(db, register_.book(), editedId_, t, *values, session().karbar); },
+                [this](const Row &stored) { startEdit(editedId_, stored); });
+        }))
+        return false;
+    if (!written)
+        return false;
+    finishSave(register_.editedMessage);
+    return true;
+}
+
+}  // namespace bv
