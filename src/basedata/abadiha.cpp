@@ -128,9 +128,7 @@ Village abadiha::currentVillage() const
 
 void abadiha::newVillage()
 {
-    abadiha_ins &entry = windows::get<abadiha_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<abadiha_ins>();
 }
 
 void abadiha::editCurrentVillage()

@@ -88,9 +88,7 @@ std::optional<Listing> moshaveran::listing(const Db &db)
 
 void moshaveran::registerJob()
 {
-    moshaveran_ins &entry = windows::get<moshaveran_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<moshaveran_ins>();
 }
 
 void moshaveran::laterSteps()

@@ -178,9 +178,7 @@ std::optional<Listing> borvinat_src::listing(const Db &db)
 
 void borvinat_src::registerStudy()
 {
-    borvinat_ins &entry = windows::get<borvinat_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<borvinat_ins>();
 }
 
 void borvinat_src::editStudy()

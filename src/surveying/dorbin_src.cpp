@@ -113,9 +113,7 @@ void dorbin_src::showEventText()
 
 void dorbin_src::newCamera()
 {
-    dorbin_ins &entry = windows::get<dorbin_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<dorbin_ins>();
 }
 
 void dorbin_src::editCamera()

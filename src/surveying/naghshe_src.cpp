@@ -216,9 +216,7 @@ std::optional<Listing> naghshe_src::listing(const Db &db)
 
 void naghshe_src::registerProject()
 {
-    naghshe_ins &entry = windows::get<naghshe_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<naghshe_ins>();
 }
 
 void naghshe_src::editProject()

@@ -8,8 +8,10 @@
 // frame does the rest.
 #include "browsergrid.h"
 #include "contractor_kinds.h"
+#include "interaction.h"
 #include "listexports.h"
 #include "session.h"
+#include "windows.h"
 
 #include <QDialog>
 #include <functional>
@@ -134,6 +136,14 @@ protected:
     QList<qint64> listedIds();
     // Whether the user's access row of `pageKey` grants `flag` now; told when not.
     bool allowed(const QString &pageKey, bool PageRights::*flag) const;
+    // The entry window `Entry` on a new row.
+    template <class Entry>
+    void enterNew()
+    {
+        Entry &entry = windows::get<Entry>();
+        entry.startNew();
+        ui().execDialog(entry);
+    }
     // An entry window on the current row: nothing without one; `start` loads
     // the row into it (false: nothing to show), then it is shown. True when shown.
     bool editCurrent(QDialog &entry, const std::function<bool()> &start);
