@@ -19,14 +19,8 @@ void registerAdminPages()
     pages::registerPage(QStringLiteral("N9"),
                         {[]() -> QDialog & { return windows::get<bv::log>(); }, {},
                          [] { windows::get<bv::log>().resetFilters(); }});
-    pages::registerPage(QStringLiteral("N19"),
-                        {[]() -> QDialog & { return windows::get<phone>(); },
-                         [](const PageRights &rights) { windows::get<phone>().applyRights(rights); },
-                         [] { windows::get<phone>().prepare(); }});
-    pages::registerPage(QStringLiteral("N4"),
-                        {[]() -> QDialog & { return windows::get<setting>(); },
-                         [](const PageRights &rights) { windows::get<setting>().applyRights(rights); },
-                         [] { windows::get<setting>().prepare(); }});
+    pages::registerPage(QStringLiteral("N19"), windowPage<phone>());
+    pages::registerPage(QStringLiteral("N4"), windowPage<setting>());
     pages::registerPage(QStringLiteral("N10"), {[]() -> QDialog & { return windows::get<backup>(); }});
 }
 

@@ -1,27 +1,23 @@
 #include "abadiha.h"
 
 #include "abadiha_ins.h"
-#include "browsergrid.h"
 #include "dm.h"
 #include "filters.h"
 #include "interaction.h"
-#include "rowguard.h"
 #include "main_window.h"
 #include "text.h"
+#include "widgets.h"
 #include "windows.h"
 #include "xlsxexport.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -46,13 +42,9 @@ const Headings gridHeadings = {
 
 }  // namespace
 
-abadiha::abadiha(QWidget *parent) : QDialog(parent)
+abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStringLiteral("آبادي ها"), parent)
 {
-    setObjectName(QStringLiteral("abadiha"));
-    setWindowTitle(QStringLiteral("آبادي ها"));
-
-    ostan = new QComboBox(this);
-    ostan->setEditable(true);
+    ostan = editableChoice(this);
     ostan->setInsertPolicy(QComboBox::NoInsert);
     cod = new QLineEdit(this);
     city = new QLineEdit(this);
@@ -61,22 +53,25 @@ abadiha::abadiha(QWidget *parent) : QDialog(parent)
     CheckBox3 = new FilterCheck(QStringLiteral("کد آبادي"), {cod}, this);
     CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
     CheckBox2 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
-    cnt = new QLabel(QStringLiteral("0"), this);
+    filter(CheckBox4, {ostan});
+    filter(CheckBox3, {cod});
+    filter(CheckBox1, {city});
+    filter(CheckBox2, {rosta});
+    searchOnEnter({city, rosta, cod});
+    emptiedOnOpening({cod, ostan, city, rosta});
     Excel_btn = new QPushButton(this);
     Excel_btn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     Excel_btn->setToolTip(QStringLiteral("اکسل"));
+    countRowWidget(Excel_btn);
 
-    DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N2 = new QAction(QStringLiteral("ثبت"), DBGrid1);
-    N3 = new QAction(QStringLiteral("ويرايش"), DBGrid1);
-    N1 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    N5 = new QMenu(QStringLiteral("تغيير نام دسته جمعي"), DBGrid1);
-    N13 = N5->addAction(QStringLiteral("تغيير نام شهرستان"));
-    DBGrid1->addActions({N2, N3, N1, N5->menuAction()});
+    N2 = contextItem(QStringLiteral("ثبت"), [this] { newVillage(); }, Needs::Insert);
+    N3 = contextItem(QStringLiteral("ويرايش"), [this] { editCurrentVillage(); }, Needs::Edit);
+    N1 = contextItem(QStringLiteral("حذف"), [this] { deleteCurrentVillage(); }, Needs::Remove);
+    N5 = contextMenu(QStringLiteral("تغيير نام دسته جمعي"));
+    // Renaming every listed village is an edit.
+    N13 = item(QStringLiteral("تغيير نام شهرستان"), Needs::Edit, [this] { renameListedCounty(); }, N5);
 
     // The import area.
     DBGrid2 = new BrowserGrid(this);
@@ -86,38 +81,16 @@ abadiha::abadiha(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("جايگزيني اکسل با وضع موجود"), this);
     auto *note = new QLabel(QStringLiteral("تذکر: فايل اکسل مي بايست دقيقا داراي 13 ستون به ترتيب فوق باشد"), this);
     note->setStyleSheet(QStringLiteral("color: red;"));
-
-    auto *filters = new QGridLayout;
-    int column = 0;
-    for (auto [check, input] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
-             {CheckBox4, ostan}, {CheckBox3, cod}, {CheckBox1, city}, {CheckBox2, rosta}}) {
-        filters->addWidget(check, 0, column);
-        filters->addWidget(input, 1, column++);
-    }
-    filters->addWidget(BitBtn1, 1, column++);
-    filters->addWidget(new QLabel(QStringLiteral("تعداد:"), this), 1, column++);
-    filters->addWidget(cnt, 1, column++);
-    filters->addWidget(Excel_btn, 1, column);
-
     auto *importRow = new QHBoxLayout;
     importRow->addWidget(BitBtn2);
     importRow->addWidget(ins_btn);
     importRow->addWidget(cnt2);
     importRow->addWidget(ProgressBar1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(DBGrid1, 3);
-    layout->addWidget(note);
-    layout->addLayout(importRow);
-    layout->addWidget(DBGrid2, 1);
+    parts()->setStretchFactor(DBGrid1, 3);
+    parts()->addWidget(note);
+    parts()->addLayout(importRow);
+    parts()->addWidget(DBGrid2, 1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &abadiha::search);
-    for (QLineEdit *edit : {city, rosta, cod})
-        connect(edit, &QLineEdit::returnPressed, this, &abadiha::search);
-    connect(N2, &QAction::triggered, this, &abadiha::newVillage);
-    connect(N3, &QAction::triggered, this, &abadiha::editCurrentVillage);
-    connect(N1, &QAction::triggered, this, &abadiha::deleteCurrentVillage);
-    connect(N13, &QAction::triggered, this, &abadiha::renameListedCounty);
     connect(Excel_btn, &QPushButton::clicked, this, &abadiha::exportList);
     connect(BitBtn2, &QPushButton::clicked, this, &abadiha::browseExcel);
     connect(ins_btn, &QPushButton::clicked, this, &abadiha::replaceFromSheet);
@@ -127,35 +100,22 @@ abadiha::abadiha(QWidget *parent) : QDialog(parent)
 
 void abadiha::applyRights(const PageRights &rights)
 {
-    N2->setEnabled(rights.insert);
+    BrowserFrame::applyRights(rights);
     ins_btn->setVisible(rights.insert);
-    N3->setEnabled(rights.edit);
-    // Renaming every listed village is an edit.
-    N13->setEnabled(rights.edit);
-    N1->setEnabled(rights.remove);
 }
 
 void abadiha::prepare()
 {
-    for (QLineEdit *edit : {cod, city, rosta})
-        edit->clear();
-    ostan->setEditText(QString());
     cnt2->setText(QStringLiteral("0"));
-    search();
+    BrowserFrame::prepare();
     if (windows::exists<bv::main>())
         resize(width(), std::max(200, windows::get<bv::main>().height() - 50));
 }
 
-void abadiha::search()
+std::optional<Listing> abadiha::listing(const Db &db)
 {
     const VillageFilters filters{CheckBox4->entry(), CheckBox3->entry(), CheckBox1->entry(), CheckBox2->entry()};
-    try {
-        const Db &db = dm().main();
-        cnt->setText(QString::number(countVillages(db, filters)));
-        DBGrid1->setRows(searchVillages(db, filters));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    return Listing{countVillages(db, filters), searchVillages(db, filters)};
 }
 
 Village abadiha::currentVillage() const
@@ -168,9 +128,7 @@ Village abadiha::currentVillage() const
 
 void abadiha::newVillage()
 {
-    abadiha_ins &entry = windows::get<abadiha_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<abadiha_ins>();
 }
 
 void abadiha::editCurrentVillage()
@@ -184,18 +142,7 @@ void abadiha::editCurrentVillage()
 
 void abadiha::deleteCurrentVillage()
 {
-    const QVariant id = DBGrid1->currentId();
-    if (!id.isValid())
-        return;
-    try {
-        const Db &db = dm().main();
-        if (confirmDeletePassword(db)) {
-            reportDelete(removeVillage(db, id.toLongLong(), session().karbar));
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    search();
+    deleteCurrent({}, [](const Db &db, qint64 id) { return removeVillage(db, id, session().karbar); });
 }
 
 void abadiha::renameListedCounty()
@@ -213,17 +160,9 @@ void abadiha::renameListedCounty()
         ui().message(error);
         return;
     }
-    QList<qint64> ids;
-    const ResultSet listed = DBGrid1->shownRows();
-    for (int r = 0; r < listed.size(); ++r)
-        ids << listed.value(r, QStringLiteral("id")).toLongLong();
     int changed = 0;
-    try {
-        changed = renameCounty(dm().main(), ids, name);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { changed = renameCounty(dm().main(), listedIds(), name); }))
         return;
-    }
     search();
     ui().message(changedCountMessage(changed));
 }
@@ -293,12 +232,10 @@ std::optional<Village> abadiha::pick(bool emptyFilters)
     if (emptyFilters)
         for (QLineEdit *edit : {cod, city, rosta})
             edit->clear();
-    try {
-        applyRights(pageRights(dm().main(), session().prsId, QStringLiteral("abadiha")).value_or(PageRights{}));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([this] {
+            applyRights(pageRights(dm().main(), session().prsId, QStringLiteral("abadiha")).value_or(PageRights{}));
+        }))
         return std::nullopt;
-    }
     search();
     picking_ = true;
     picked_.reset();
@@ -309,7 +246,7 @@ std::optional<Village> abadiha::pick(bool emptyFilters)
 
 void abadiha::rowDoubleClicked()
 {
-    if (!picking_ || !DBGrid1->currentId().isValid())
+    if (!picking_ || !currentId().isValid())
         return;
     picked_ = currentVillage();
     accept();

@@ -2,38 +2,32 @@
 // The village browser: search, register, edit, delete, the county rename, the
 // spreadsheet export and the replace-from-spreadsheet import. Entry windows
 // use it as a village picker through pickVillage().
-#include "session.h"
+#include "browserframe.h"
 #include "villages.h"
 
-#include <QDialog>
 #include <optional>
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
-class QPushButton;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
 
-class abadiha : public QDialog {
+class abadiha : public BrowserFrame {
     Q_OBJECT
 public:
     explicit abadiha(QWidget *parent = nullptr);
 
     // Insert switches "ثبت" and shows the import button; edit switches
     // "ويرايش" and the county rename; delete switches "حذف".
-    void applyRights(const PageRights &rights);
+    void applyRights(const PageRights &rights) override;
     // What the main menu does before showing: filter texts emptied, the sheet
     // count "0", the search run, the height taken from the main window.
-    void prepare();
-    // "جستجو": the count and the list of the ticked filters.
-    void search();
+    void prepare() override;
 
     // Context items "ثبت", "ويرايش", "حذف" and the county rename.
     void newVillage();
@@ -55,9 +49,6 @@ public:
     FilterCheck *CheckBox4, *CheckBox3, *CheckBox1, *CheckBox2;
     QComboBox *ostan;
     QLineEdit *cod, *city, *rosta;
-    QPushButton *BitBtn1;
-    QLabel *cnt;
-    BrowserGrid *DBGrid1;
     QAction *N2, *N3, *N1;
     QMenu *N5;
     QAction *N13;
@@ -66,6 +57,9 @@ public:
     QLabel *cnt2;
     QProgressBar *ProgressBar1;
     QPushButton *BitBtn2, *ins_btn;
+
+protected:
+    std::optional<Listing> listing(const Db &db) override;
 
 private:
     Village currentVillage() const;

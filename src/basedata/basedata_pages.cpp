@@ -3,7 +3,6 @@
 #include "abadiha.h"
 #include "catalogue.h"
 #include "pages.h"
-#include "windows.h"
 
 namespace bv {
 
@@ -12,10 +11,9 @@ template <CatalogueId Id>
 void registerCatalogue(const char *menuItem, bool rightsChecked)
 {
     using W = catalogue_of<Id>;
-    PageEntry entry{[]() -> QDialog & { return windows::get<W>(); }};
-    if (rightsChecked)
-        entry.applyRights = [](const PageRights &rights) { windows::get<W>().applyRights(rights); };
-    entry.prepare = [] { windows::get<W>().prepare(); };
+    PageEntry entry = windowPage<W>();
+    if (!rightsChecked)
+        entry.applyRights = {};
     pages::registerPage(QString::fromLatin1(menuItem), std::move(entry));
 }
 }  // namespace
@@ -30,10 +28,7 @@ void registerBasedataPages()
     registerCatalogue<CatalogueId::arzyabi_item_moshaver>("N18", true);
     registerCatalogue<CatalogueId::naghshe_cheklist>("N25", true);
     registerCatalogue<CatalogueId::naghshe_meghyas>("N26", false);
-    pages::registerPage(QStringLiteral("N5"),
-                        {[]() -> QDialog & { return windows::get<abadiha>(); },
-                         [](const PageRights &rights) { windows::get<abadiha>().applyRights(rights); },
-                         [] { windows::get<abadiha>().prepare(); }});
+    pages::registerPage(QStringLiteral("N5"), windowPage<abadiha>());
 }
 
 }  // namespace bv

@@ -2,16 +2,12 @@
 
 #include "moshaveran.h"
 #include "pages.h"
-#include "windows.h"
 
 namespace bv {
 
 void registerConsultantsPages()
 {
-    pages::registerPage(QStringLiteral("N23"),
-                        {[]() -> QDialog & { return windows::get<moshaveran>(); },
-                         [](const PageRights &rights) { windows::get<moshaveran>().applyRights(rights); },
-                         [] { windows::get<moshaveran>().prepare(); }});
+    pages::registerPage(QStringLiteral("N23"), windowPage<moshaveran>());
 }
 
 }  // namespace bv

@@ -2,16 +2,12 @@
 
 #include "pages.h"
 #include "sabt_src.h"
-#include "windows.h"
 
 namespace bv {
 
 void registerRegistrationPages()
 {
-    pages::registerPage(QStringLiteral("N24"),
-                        {[]() -> QDialog & { return windows::get<sabt_src>(); },
-                         [](const PageRights &rights) { windows::get<sabt_src>().applyRights(rights); },
-                         [] { windows::get<sabt_src>().prepare(); }});
+    pages::registerPage(QStringLiteral("N24"), windowPage<sabt_src>());
 }
 
 }  // namespace bv

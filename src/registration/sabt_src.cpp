@@ -116,9 +116,7 @@ QString sabt_src::currentCode() const
 
 void sabt_src::registerJob()
 {
-    sabt_ins &entry = windows::get<sabt_ins>();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew<sabt_ins>();
 }
 
 void sabt_src::editJob()

@@ -37,17 +37,16 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("مکاتبات ثبتي"));
     setLayoutDirection(Qt::RightToLeft);
 
-    auto combo = [this](bool editable, const QStringList &items = {}) {
+    auto kindBox = [this] {
         auto *c = new QComboBox(this);
-        c->setEditable(editable);
-        c->addItems(items);
+        c->addItems(kinds);
         return c;
     };
     paper_no = new QLineEdit(this);
     paper_dat = new JalaliDateEdit(this);
     paper_dat->setCaption(dateCaption);
-    taraf = combo(true);
-    typ = combo(false, kinds);
+    taraf = editableChoice(this);
+    typ = kindBox();
     post = new QLineEdit(this);
     mozo = new QLineEdit(this);
     BitBtn1 = new QPushButton(QStringLiteral("ثبت"), this);
@@ -55,8 +54,8 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     paper_no2 = new QLineEdit(this);
     paper_dat1 = new JalaliDateEdit(this);
     paper_dat2 = new JalaliDateEdit(this);
-    taraf2 = combo(true);
-    typ2 = combo(false, kinds);
+    taraf2 = editableChoice(this);
+    typ2 = kindBox();
     post2 = new QLineEdit(this);
     mozo2 = new QLineEdit(this);
     CheckBox1 = new FilterCheck(QStringLiteral("شماره نامه"), {paper_no2}, this);

@@ -45,15 +45,6 @@ const Headings gridHeadings = {
     {"ali", QStringLiteral("عالي")},
 };
 
-QComboBox *editableCombo(QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    // Enter registers; it never adds the typed score to the list.
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 // Offers the next entry of a list; none after the last.
 void offerNext(QComboBox *box)
 {
@@ -111,7 +102,9 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
         form->addRow(QStringLiteral("جواب"), keifiyat);
     }
     if (table_.scored) {
-        emtiyaz = editableCombo(this);
+        emtiyaz = editableChoice(this);
+        // Enter registers; it never adds the typed score to the list.
+        emtiyaz->setInsertPolicy(QComboBox::NoInsert);
         emtiyaz->setLayoutDirection(Qt::LeftToRight);
         form->addRow(QStringLiteral("امتياز"), emtiyaz);
     }

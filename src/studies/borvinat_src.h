@@ -3,39 +3,25 @@
 // action on the current study.
 #include "borvinat_letters.h"
 #include "borvinat_search.h"
+#include "browserframe.h"
 #include "document.h"
-#include "session.h"
 
-#include <functional>
-
-#include <QDialog>
 #include <functional>
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
+class QMenu;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
-class FilterList;
-class SelectionCheck;
 
-class borvinat_src : public QDialog {
+class borvinat_src : public BrowserFrame {
     Q_OBJECT
 public:
     explicit borvinat_src(QWidget *parent = nullptr);
 
-    void applyRights(const PageRights &rights);
-    // Opening from the main menu: filter texts emptied, searched once.
-    void prepare();
-    // Count, total and the first screen of rows at once; the rest of the list
-    // follows when the window is idle, or when an action needs it.
-    void search();
-    static constexpr int firstScreenRows = 200;
     studies::BorvinatFilters filters() const;
     // The last search, read by the browser's letters, agreement pages and credits.
     const studies::BorvinatSearchState &lastSearch() const { return last_; }
@@ -45,8 +31,6 @@ public:
     // unticked and the selection is shown as a filter of its own, dropped when
     // unticked or when the browser is opened from the menu.
     void showSelection(const studies::StudySelection &selection);
-    // Searches again with the study `id` current when it is listed.
-    void searchKeeping(const QVariant &id);
 
     void registerStudy();
     void editStudy();
@@ -69,10 +53,7 @@ public:
     FilterList *CheckBox1, *CheckBox2;
     QComboBox *ostan, *city, *rosta, *tarh_typ;
     QLineEdit *etebar_sal, *moshaver_prot_no, *tarh_moshaver_name, *amel4;
-    QPushButton *BitBtn1;
-    QLabel *cnt, *prot_mablagh;
-    SelectionCheck *selectionCheck;
-    BrowserGrid *DBGrid1;
+    QLabel *prot_mablagh;
     // Menu.
     QAction *N1, *N2, *N3, *N23, *N39, *N48, *N45, *N5, *N35, *N15, *N16, *N17, *N46, *N64, *N53,
         *ImportFromExcel1, *N52, *N40, *N54, *N6;
@@ -83,7 +64,6 @@ public:
     // Letters, minutes, statements and hand-over forms.
     QAction *N44, *N57, *N10, *N61, *N9, *N29, *N27, *N21, *N30, *N31, *N4, *N12, *N11, *N62, *N14, *N63, *N18;
     QList<QAction *> agreementItems;  // "موافقتنامه", in menu order
-    QList<QAction *> laterItems;  // evaluations, forms, letters and meetings of later versions
     // Grid context menu.
     QAction *N42, *N47, *N51;
 
@@ -92,11 +72,22 @@ public:
     void printLetter(const LetterFill &fill, bool toClipboard = false);
     void printAgreement();
 
+protected:
+    std::optional<Listing> listing(const Db &db) override;
+    void fillChoices() override;
+
 private:
-    void fillChoices();
+    // The "فرم ها" menu and its agreement pages.
+    void buildFormsMenu();
+    void buildAgreementMenu(QMenu *contract);
+    // A letter item of `menu`; with `toClipboard` the letter is also pasted
+    // into the word processor.
+    QAction *letter(const QString &caption, const LetterFill &fill, QMenu *menu, bool toClipboard = false);
     template <class Window>
     void evaluate();
-    QList<qint64> listedIds();
+    // A window of the current study, prepared for it and shown.
+    template <class Window>
+    void openForCurrent();
     studies::BorvinatSearchState last_;
     std::optional<studies::StudySelection> selection_;
 };

@@ -1,29 +1,21 @@
 #pragma once
 // The search over every study's meeting guests, and their attendance sheet.
+#include "browserframe.h"
 #include "jalasat_guests.h"
 
-#include <QDialog>
-
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
 class JalaliDateEdit;
 
-class jalasat_src : public QDialog {
+class jalasat_src : public BrowserFrame {
     Q_OBJECT
 public:
     explicit jalasat_src(QWidget *parent = nullptr);
 
-    // Opening from the studies browser: office and expert emptied, searched
-    // once; the filter boxes keep their state.
-    void prepare();
-    void search();
     studies::MeetingFilters filters() const;
     // "چاپ": every found row, headed by the current found row's meeting and village.
     void printSheet();
@@ -32,9 +24,13 @@ public:
     JalaliDateEdit *dat1, *dat2;
     QComboBox *org, *city, *rosta;
     QLineEdit *shakhs;
-    QPushButton *BitBtn1, *BitBtn2;
-    QLabel *cnt;
-    BrowserGrid *DBGrid1;
+    QPushButton *BitBtn2;
+
+protected:
+    std::optional<Listing> listing(const Db &db) override;
+    // Opening from the studies browser empties the office and the expert and
+    // refills the offices; the other filter boxes keep their state.
+    void fillChoices() override;
 };
 
 }  // namespace bv

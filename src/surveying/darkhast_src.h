@@ -1,31 +1,23 @@
 #pragma once
 // The estimate requests browser: filters, count, the list and the three
 // stages of a request.
+#include "browserframe.h"
 #include "darkhast_requests.h"
-#include "session.h"
-
-#include <QDialog>
 
 class QAction;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
 class JalaliDateEdit;
+class darkhast_ins;
 
-class darkhast_src : public QDialog {
+class darkhast_src : public BrowserFrame {
     Q_OBJECT
 public:
     explicit darkhast_src(QWidget *parent = nullptr);
 
-    void applyRights(const PageRights &rights);
-    // Opening from the main menu: count "0", county and village emptied, searched.
-    void prepare();
-    void search();
     // The filters as set now; nullopt when a date of the range is refused.
     std::optional<survey::RequestFilters> filters() const;
 
@@ -38,13 +30,17 @@ public:
     FilterCheck *CheckBox1, *CheckBox2, *CheckBox8;
     QComboBox *city, *rosta;
     JalaliDateEdit *dat_darkhast1, *dat_darkhast2;
-    QPushButton *BitBtn1;
-    QLabel *cnt;
-    BrowserGrid *DBGrid1;
     QAction *N1, *N2, *N3, *N6, *N7, *N4, *N5;
 
+protected:
+    std::optional<Listing> listing(const Db &db) override;
+    void fillChoices() override;
+
 private:
-    void searchKeeping(qint64 id);
+    // A stage of the current request: refused with every reason `refusals`
+    // gives for its surveying and studies dates, or begun in the entry window.
+    using Refusals = QStringList (*)(const QString &surveyed, const QString &studied);
+    void approve(Refusals refusals, const std::function<void(darkhast_ins &, const Row &)> &start);
 };
 
 }  // namespace bv

@@ -302,6 +302,50 @@ std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows)
     return {counties, villages};
 }
 
+const Headings &gridHeadings()
+{
+    static const Headings headings = {
+        {"cod", QStringLiteral("کد آبادي")}, {"x", QStringLiteral("X")}, {"y", QStringLiteral("Y")},
+        {"city", QStringLiteral("شهرستان")}, {"bakhsh", QStringLiteral("بخش")}, {"dehestan", QStringLiteral("دهستان")},
+        {"rosta", QStringLiteral("روستا")}, {"khanevar", QStringLiteral("خانوار")}, {"jamiyat", QStringLiteral("جمعيت")},
+        {"scale", QStringLiteral("مقياس")}, {"tamin_sal", QStringLiteral("سال تامين")},
+        {"tamin_loc", QStringLiteral("محل تامين اعتبار")}, {"tarh_typ", QStringLiteral("نوع طرح")},
+        {"jalase_dat", QStringLiteral("تاريخ انتخاب مشاور")}, {"prot_no", QStringLiteral("شماره قرارداد")},
+        {"prot_dat1", QStringLiteral("تاريخ قرارداد")}, {"prot_tim", QStringLiteral("مدت قرارداد")},
+        {"prot_dat2", QStringLiteral("تاريخ خاتمه قرارداد")}, {"prot_mablagh", QStringLiteral("مبلغ قرارداد")},
+        {"pardakhti", QStringLiteral("مبلغ وضعيت")}, {"peymankar", QStringLiteral("پيمانکار/مشاور")},
+        {"masahat_por", QStringLiteral("مساحت پر")}, {"masahat_khali", QStringLiteral("مساحت خالي")},
+        {"por_price", QStringLiteral("مبلغ پر")}, {"khali_price", QStringLiteral("مبلغ خالي")},
+        {"zarib_mantaghe", QStringLiteral("ضريب منطقه")}, {"zarib_sobat", QStringLiteral("ضريب صعوبت")},
+        {"zarib_kochaki", QStringLiteral("ضريب کوچکي")}, {"tajhiz_mablagh", QStringLiteral("مبلغ تجهيز")},
+        {"jarime", QStringLiteral("جريمه تاخير")}, {"paper_no", QStringLiteral("شماره نامه ابلاغ")},
+        {"paper_dat", QStringLiteral("تاريخ نامه ابلاغ")}, {"tahvil_dat1", QStringLiteral("تاريخ تحويل اوليه")},
+        {"checklist_dat", QStringLiteral("تاريخ  چک ليست")}, {"tahvil_dat2", QStringLiteral("تاريخ تحويل قطعي")},
+        {"status_typ", QStringLiteral("نوع وضعيت")}, {"status_dat", QStringLiteral("تاريخ وضعيت")},
+        {"hosn_dat", QStringLiteral("تاريخ حسن انجام کار")}, {"pic_count", QStringLiteral("تعداد ضمائم")},
+        {"peymankar_id", QStringLiteral("شناسه پيمانکار")}, {"masahat_por1", QStringLiteral("مساحت پر اوليه")},
+        {"masahat_khali1", QStringLiteral("مساحت خالي اوليه")}, {"zarib_sobat1", QStringLiteral("ضريب صعوبت اوليه")},
+        {"zarib_kochaki1", QStringLiteral("ضريب کوچکي اوليه")}, {"cmt", QStringLiteral("ساير توضيحات")},
+        {"tamdid_dat", QStringLiteral("تاريخ نامه تمديد")}, {"darsad_inc", QStringLiteral("درصد افزايش")},
+        {"hosn_paper_dat", QStringLiteral("تاريخ نامه حسن")}, {"gps_mablagh", QStringLiteral("مبلغ GPS")},
+        {"status", QStringLiteral("وضعيت پرداخت")}, {"prot_typ", QStringLiteral("نوع قرارداد")},
+        {"ostan", QStringLiteral("استان")},
+    };
+    return headings;
+}
+
+QSet<QString> gridMoneyColumns()
+{
+    return {QStringLiteral("prot_mablagh"), QStringLiteral("pardakhti"), QStringLiteral("por_price"),
+            QStringLiteral("khali_price"), QStringLiteral("tajhiz_mablagh"), QStringLiteral("jarime"),
+            QStringLiteral("gps_mablagh")};
+}
+
+QStringList projectContractorNames(const Db &db)
+{
+    return db.column(QStringLiteral("SELECT DISTINCT peymankar FROM naghshe"));
+}
+
 const Headings &comprehensiveHeadings()
 {
     static const Headings headings = {

@@ -122,6 +122,12 @@ void refreshStudy(const Db &db, qint64 studyId, const Row &project);
 // The distinct counties and villages of listed rows, in list order.
 std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows);
 
+// The browser's grid headings and its money columns.
+const Headings &gridHeadings();
+QSet<QString> gridMoneyColumns();
+// The contractor filter's choices: every contractor name a project holds.
+QStringList projectContractorNames(const Db &db);
+
 // The export headings of the comprehensive spreadsheet, and of the HTML list.
 const Headings &comprehensiveHeadings();
 const Headings &htmlHeadings();

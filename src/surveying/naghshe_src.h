@@ -1,43 +1,28 @@
 #pragma once
 // The survey projects browser: filters, count and totals, the coloured list
 // and every action on the current project.
+#include "browserframe.h"
 #include "naghshe_agreements.h"
 #include "naghshe_letters.h"
 #include "naghshe_search.h"
-#include "session.h"
 
-#include <QDialog>
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
 
 namespace bv {
 
-class BrowserGrid;
 class FilterCheck;
-class FilterList;
-class SelectionCheck;
 class JalaliDateEdit;
 
-class naghshe_src : public QDialog {
+class naghshe_src : public BrowserFrame {
     Q_OBJECT
 public:
     explicit naghshe_src(QWidget *parent = nullptr);
 
-    void applyRights(const PageRights &rights);
-    // Opening from the main menu: filter texts emptied, searched once.
-    void prepare();
-    // Counts, totals and the first screen of rows at once; the rest of the
-    // list follows when the window is idle, or when an action needs it.
-    void search();
-    static constexpr int firstScreenRows = 200;
     // The filters as set now.
     survey::NaghsheFilters filters() const;
     // Lists exactly `selection` (a bar of the overview): every other filter is
@@ -64,7 +49,6 @@ public:
     void programDocuments();
     // The credits report of the last search; set by the program, which holds the report.
     static inline std::function<void(const survey::NaghsheSearchState &)> creditsReport;
-    void fontBigger(int step);
     void recomputeTarget();
     // A statement or letter of the current project, filled from a fresh
     // template and previewed; nothing without a current project, or when the
@@ -79,11 +63,8 @@ public:
     QLineEdit *tamin_sal, *prot_no, *roz;
     FilterList *cityList, *rostaList, *peymankarList, *protNoList, *locList;
     JalaliDateEdit *prot_dat2, *prot_dat1_1, *prot_dat1_2;
-    QPushButton *BitBtn1;
-    SelectionCheck *selectionCheck;
-    // Counts and totals.
-    QLabel *cnt, *cnt_green1, *prot_mablagh, *pardakhti;
-    BrowserGrid *DBGrid1;
+    // Totals beside the count.
+    QLabel *cnt_green1, *prot_mablagh, *pardakhti;
     // Menu.
     QAction *N1, *N2, *N3, *N7, *N15, *N16, *N17, *N53, *N26, *N46, *N41, *N45, *N38, *N47, *N39, *N40, *N6, *N54;
     QAction *N33, *N37, *N34, *N62;
@@ -99,14 +80,17 @@ public:
     // The pages "چاپ همه صفحات" prints, in order.
     QList<QAction *> agreementPages() const;
 
+protected:
+    std::optional<Listing> listing(const Db &db) override;
+    void fillChoices() override;
+
 private:
-    // The mass actions change data: the right is read afresh each time.
-    bool allowed(const QString &pageKey, bool PageRights::*flag) const;
-    QList<QAction *> letterItems() const;
+    // A letter item of `menu`, switched by the view right; with `toClipboard`
+    // the letter is also pasted into the word processor.
+    QAction *letter(const QString &caption, const LetterFill &fill, QMenu *menu, bool toClipboard = false);
+    void buildFormsMenu();
     void buildAgreementMenu(QMenu *contract);
     void agreementDocument(const QString &description);
-    void fillChoices();
-    void searchKeeping(const QVariant &id);
     std::optional<survey::NaghsheSelection> selection_;
     survey::NaghsheSearchState last_;
 };

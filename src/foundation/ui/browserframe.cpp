@@ -2,10 +2,12 @@
 
 #include "attachment_window.h"
 #include "dm.h"
+#include "filesafety.h"
 #include "filters.h"
 #include "interaction.h"
 #include "rowguard.h"
 #include "widgets.h"
+#include "xlsxexport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +38,8 @@ BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *p
     filters_ = new QGridLayout;
     placeSearchButton();
     countRow_ = new QHBoxLayout;
-    countRow_->addWidget(new QLabel(QStringLiteral("تعداد:"), this));
+    countCaption_ = new QLabel(QStringLiteral("تعداد:"), this);
+    countRow_->addWidget(countCaption_);
     countRow_->addWidget(cnt);
     countRow_->addStretch();
     layout_ = new QVBoxLayout(this);
@@ -66,7 +69,8 @@ QAction *BrowserFrame::item(const QString &caption, Needs needs, std::function<v
         layout_->setMenuBar(bar_);
     }
     QAction *a = menu ? menu->addAction(caption) : bar_->addAction(caption);
-    connect(a, &QAction::triggered, this, std::move(handler));
+    if (handler)
+        connect(a, &QAction::triggered, this, std::move(handler));
     if (needs != Needs::Always)
         switched_.append({a, needs});
     return a;
@@ -86,6 +90,14 @@ QAction *BrowserFrame::contextItem(const QString &caption, std::function<void()>
     if (needs != Needs::Always)
         switched_.append({a, needs});
     return a;
+}
+
+QMenu *BrowserFrame::contextMenu(const QString &caption)
+{
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *m = new QMenu(caption, DBGrid1);
+    DBGrid1->addAction(m->menuAction());
+    return m;
 }
 
 void BrowserFrame::filter(QWidget *check, const QList<QWidget *> &inputs)
@@ -140,6 +152,11 @@ void BrowserFrame::searchOnEnter(const QList<QWidget *> &inputs)
     }
 }
 
+void BrowserFrame::countCaption(const QString &caption)
+{
+    countCaption_->setText(caption);
+}
+
 QLabel *BrowserFrame::total(const QString &caption)
 {
     auto *value = new QLabel(QStringLiteral("0"), this);
@@ -164,6 +181,18 @@ void BrowserFrame::listSelection(const QString &caption)
     selectionCheck->showSelection(caption);
     fillChoices();
     search();
+}
+
+void BrowserFrame::choicesFollow(QComboBox *upper, QComboBox *lower, std::function<QStringList(const Db &)> items)
+{
+    connect(upper, &QComboBox::currentTextChanged, this,
+            [lower, items = std::move(items)] { showingDbErrors([&] { refillChoices(lower, items(dm().main())); }); });
+}
+
+void BrowserFrame::doubleClickAdds(FilterList *list, const QString &column)
+{
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this, list, column] { list->append(DBGrid1->currentValue(column).toString()); });
 }
 
 void BrowserFrame::emptiedOnOpening(const QList<QWidget *> &inputs)
@@ -198,7 +227,8 @@ void BrowserFrame::prepare()
             edit->clear();
     }
     fillChoices();
-    search();
+    if (searchedOnOpening_)
+        search();
 }
 
 bool BrowserFrame::openChecked(const QString &pageKey)
@@ -332,6 +362,24 @@ void BrowserFrame::exportListed(const Headings &headings)
 {
     DBGrid1->completeRows();
     DBGrid1->exportList(headings);
+}
+
+bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, const Headings &headings)
+{
+    DBGrid1->completeRows();
+    QString error;
+    if (!writeFileAtomically(path, htmlList(DBGrid1->shownRows(), title, headings).toUtf8(), &error)) {
+        ui().message(error, MessageKind::Error);
+        return false;
+    }
+    ui().openWithDesktop(path);
+    return true;
+}
+
+void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, const Headings &headings)
+{
+    DBGrid1->completeRows();
+    showingDbErrors([&] { exportList(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings); });
 }
 
 }  // namespace bv

@@ -8,8 +8,11 @@
 // frame does the rest.
 #include "browsergrid.h"
 #include "contractor_kinds.h"
+#include "interaction.h"
+#include "listexports.h"
 #include "widgets.h"
 #include "session.h"
+#include "windows.h"
 
 #include <QDialog>
 #include <functional>
@@ -53,9 +56,10 @@ public:
     // Lists again with the row of `id` current, reading every row for it.
     void searchKeeping(qint64 id);
     // Switches the menu items declared with a right.
-    void applyRights(const PageRights &rights);
+    virtual void applyRights(const PageRights &rights);
     // Opening from its menu: count "0", a shown selection dropped, the
-    // opening's filter texts emptied, choices refilled, searched once.
+    // opening's filter texts emptied, choices refilled, searched once (unless
+    // declared not searched on opening).
     virtual void prepare();
     // Opening from another window: the rights of `pageKey`, refused without
     // the view right; then prepared and shown modally. False when refused.
@@ -83,12 +87,14 @@ protected:
     // --- declarations
     // A menu of the bar, or a submenu of `parent`, its own item switched by `needs`.
     QMenu *menu(const QString &caption, Needs needs = Needs::Always, QMenu *parent = nullptr);
-    // An item of the bar (menu null) or of `menu`.
+    // An item of the bar (menu null) or of `menu`; an empty handler does nothing.
     QAction *item(const QString &caption, Needs needs, std::function<void()> handler, QMenu *menu = nullptr);
     // The item that closes the window.
     QAction *closeItem(const QString &caption, QMenu *menu = nullptr);
     // An item of the grid's context menu.
     QAction *contextItem(const QString &caption, std::function<void()> handler, Needs needs = Needs::Always);
+    // A submenu of the grid's context menu, for item().
+    QMenu *contextMenu(const QString &caption);
     // A filter column: its check box above its inputs.
     void filter(QWidget *check, const QList<QWidget *> &inputs);
     // A list filter column: check, input, "+" and show box, list.
@@ -97,6 +103,8 @@ protected:
     void filterWidget(QWidget *filters);
     // Enter in these boxes (or the line of an editable list) searches.
     void searchOnEnter(const QList<QWidget *> &inputs);
+    // The caption before the count, "تعداد:" unless declared.
+    void countCaption(const QString &caption);
     // A total beside the count: its caption and the label that shows it.
     QLabel *total(const QString &caption);
     // A widget at the end of the count row.
@@ -110,6 +118,13 @@ protected:
     void emptiedOnOpening(const QList<QWidget *> &inputs);
     // Sized from the window that opens it: its width less 30, its height less 50.
     void sizedFromOpener() { sizedFromOpener_ = true; }
+    // The opening lists nothing until the user searches (searches over much data).
+    void notSearchedOnOpening() { searchedOnOpening_ = false; }
+    // A choice list that follows another: when `upper` changes, `lower` gets
+    // the items `items` reads, keeping what is typed in it.
+    void choicesFollow(QComboBox *upper, QComboBox *lower, std::function<QStringList(const Db &)> items);
+    // A double click on a row appends its `column` to the list filter.
+    void doubleClickAdds(FilterList *list, const QString &column);
     // The window's column of parts, for what a browser shows below its grid.
     QVBoxLayout *parts() const { return layout_; }
 
@@ -119,6 +134,14 @@ protected:
     QList<qint64> listedIds();
     // Whether the user's access row of `pageKey` grants `flag` now; told when not.
     bool allowed(const QString &pageKey, bool PageRights::*flag) const;
+    // The entry window `Entry` on a new row.
+    template <class Entry>
+    void enterNew()
+    {
+        Entry &entry = windows::get<Entry>();
+        entry.startNew();
+        ui().execDialog(entry);
+    }
     // An entry window on the current row: nothing without one; `start` loads
     // the row into it (false: nothing to show), then it is shown. True when shown.
     bool editCurrent(QDialog &entry, const std::function<bool()> &start);
@@ -138,6 +161,11 @@ protected:
                                 const std::function<int(const Db &, const QList<qint64> &, const PickedContractor &)> &assign);
     // The spreadsheet export of every listed row.
     void exportListed(const Headings &headings);
+    // The HTML list of every listed row written to `path` and opened; false,
+    // told, when not written.
+    bool exportListedHtml(const QString &path, const QString &title, const Headings &headings);
+    // The spreadsheet of which attachments every listed row has.
+    void exportAttachmentChecklist(const ChecklistSource &source, const Headings &headings);
 
 private:
     void placeSearchButton();
@@ -146,10 +174,12 @@ private:
     QGridLayout *filters_;
     int filterColumn_ = 0;
     QHBoxLayout *countRow_;
+    QLabel *countCaption_;
     int countRowTotals_ = 2;
     QList<std::pair<QAction *, Needs>> switched_;
     QList<QWidget *> emptied_;
     bool sizedFromOpener_ = false;
+    bool searchedOnOpening_ = true;
 };
 
 }  // namespace bv

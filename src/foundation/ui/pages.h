@@ -2,6 +2,7 @@
 // The windows the main menu opens, registered by menu item at start so that no
 // lower library includes a higher one, and the page check that opens them.
 #include "session.h"
+#include "windows.h"
 
 #include <QDialog>
 #include <functional>
@@ -13,6 +14,15 @@ struct PageEntry {
     std::function<void(const PageRights &)> applyRights = {}; // switches its insert/edit/delete controls
     std::function<void()> prepare = {};                      // resets filters and runs its search
 };
+
+// The entry of a window class with applyRights() and prepare().
+template <class Window>
+PageEntry windowPage()
+{
+    return {[]() -> QDialog & { return windows::get<Window>(); },
+            [](const PageRights &rights) { windows::get<Window>().applyRights(rights); },
+            [] { windows::get<Window>().prepare(); }};
+}
 
 namespace pages {
 

@@ -1,0 +1,63 @@
+#include "attachmentsearch.h"
+
+#include "dm.h"
+#include "filters.h"
+#include "interaction.h"
+#include "widgets.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bv {
+
+AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, const QString &nameCaption,
+                                   QString saveCaption, SaveListed saveListed, QWidget *parent)
+    : BrowserFrame(name, title, parent), saveCaption_(std::move(saveCaption)), saveListed_(std::move(saveListed))
+{
+    warning = new QLabel(QStringLiteral("تذکر بسيار مهم:حتما فيلترهايي از بالا را انتخاب نماييد، در غير اينصورت بدليل حجم داده ها ممکن است پروسه جستجو و ذخيره سازي بسيار طول بکشد و سيستم شما براي مدتي از کار بيافتد"), this);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("color: red"));
+    parts()->insertWidget(0, warning);
+    cmt = editableChoice(this);
+    city = editableChoice(this);
+    rosta = editableChoice(this);
+    nameBox = new QLineEdit(this);
+    prot_no = new QLineEdit(this);
+    tamin_sal = new QLineEdit(this);
+    CheckBox1 = new FilterCheck(QStringLiteral("شرح مستند"), {cmt}, this);
+    CheckBox2 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
+    CheckBox3 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
+    CheckBox4 = new FilterCheck(nameCaption, {nameBox}, this);
+    CheckBox5 = new FilterCheck(QStringLiteral("شماره قرارداد"), {prot_no}, this);
+    CheckBox7 = new FilterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal}, this);
+    for (auto [check, input] : {std::pair<FilterCheck *, QWidget *>{CheckBox1, cmt}, {CheckBox2, city},
+                                {CheckBox3, rosta}, {CheckBox4, nameBox}, {CheckBox5, prot_no},
+                                {CheckBox7, tamin_sal}})
+        filter(check, {input});
+    emptiedOnOpening({cmt, city, rosta, nameBox, prot_no, tamin_sal});
+    notSearchedOnOpening();
+    BitBtn2 = new QPushButton(QStringLiteral("ذخيره همه ضمائم ليست بالا"), this);
+    countRowWidget(BitBtn2);
+    connect(BitBtn2, &QPushButton::clicked, this, &AttachmentSearch::saveAll);
+}
+
+void AttachmentSearch::open()
+{
+    prepare();
+    ui().execDialog(*this);
+}
+
+void AttachmentSearch::saveAll()
+{
+    const QString prefix = ui().saveFileName(saveCaption_, QStringLiteral("Z"));
+    if (prefix.isEmpty())
+        return;
+    DBGrid1->completeRows();
+    const SaveAllReport report = saveListed_(dm().main(), DBGrid1->shownRows(), prefix);
+    ui().message(saveAllMessage(report), report.failed > 0 ? MessageKind::Warning : MessageKind::Plain);
+}
+
+}  // namespace bv
