@@ -209,7 +209,7 @@ TEST(ServerWindow, RequiredValuesInOrder)
     w.confirm();
     ConnectionConfig config;
     EXPECT_EQ(config.value("BorvinatAuthentication"), "SQL Server");
-    EXPECT_EQ(config.value("BorvinatPassword"), scramble("pw"));
+    EXPECT_EQ(storedPassword(config, "Borvinat"), "pw");
     EXPECT_EQ(config.value("ProtocolDataBase"), w.DataBase2->text());
 }
 
