@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,18 +82,34 @@ first_start::first_start(QWidget *parent) : QDialog(parent)
     layout->addWidget(rbSample);
     layout->addLayout(buttons);
 
-    // Choosing the new database leads the keyboard on to its password.
+    // Choosing the new database leads the keyboard on to its password, once
+    // the arrow key that chose it has put the focus on the choice.
     connect(rbLocal, &QRadioButton::toggled, this, [this](bool on) {
         AdminPassword->setEnabled(on);
         AdminPassword2->setEnabled(on);
         if (on)
-            AdminPassword->setFocus();
+            QMetaObject::invokeMethod(this, [this] { AdminPassword->setFocus(); }, Qt::QueuedConnection);
     });
     QWidget *const order[] = {rbServer, rbLocal, AdminPassword, AdminPassword2, rbSample, BitBtn1, BitBtn2};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // As on the login window, Enter in the first password box moves on to the
+    // second; Enter there presses "ادامه".
+    AdminPassword->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, &first_start::proceed);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool first_start::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AdminPassword && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AdminPassword2->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void first_start::showEvent(QShowEvent *event)

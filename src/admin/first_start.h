@@ -27,6 +27,7 @@ public:
     QPushButton *BitBtn1, *BitBtn2;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
