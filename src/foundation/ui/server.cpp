@@ -105,8 +105,9 @@ server::server(QWidget *parent) : QDialog(parent)
             grid->addWidget(choice, r++, 0, 1, 2);
         // Encryption is a PostgreSQL server's: its boxes follow that choice.
         auto *caRow = new QHBoxLayout;
-        caRow->addWidget(ca);
+        caRow->addWidget(ca, 1);
         caRow->addWidget(browse);
+        browse->setMaximumWidth(40);
         grid->addWidget(new QLabel(QStringLiteral("اتصال رمزشده :"), group), r, 0);
         grid->addWidget(tls, r++, 1);
         grid->addWidget(new QLabel(QStringLiteral("گواهي مرجع (CA) :"), group), r, 0);
