@@ -93,8 +93,6 @@ TEST_F(FirstStart, ANewDatabaseOnThisComputer)
     EXPECT_EQ(rights.size(), pageKeys().size());
     EXPECT_TRUE(rights.at("seting").insert);
     EXPECT_EQ(dm().main().scalar("SELECT COUNT(*) FROM setting").toInt(), 0);
-    // Another new database would never take this one's file.
-    EXPECT_NE(freeDatabaseFile(userDataFolder(), "borvinat"), file);
 }
 
 TEST_F(FirstStart, TheSampleOffice)

@@ -14,25 +14,19 @@ public:
 
     Answer read(const QString &key, QString *secret) override
     {
-        if (!answers)
-            return Answer::Unavailable;
-        if (!entries.contains(key))
-            return Answer::NotFound;
-        *secret = entries.value(key);
-        return Answer::Ok;
+        if (answers && entries.contains(key))
+            *secret = entries.value(key);
+        return !answers ? Answer::Unavailable : entries.contains(key) ? Answer::Ok : Answer::NotFound;
     }
     Answer write(const QString &key, const QString &secret) override
     {
-        if (!answers)
-            return Answer::Unavailable;
-        entries.insert(key, secret);
-        return Answer::Ok;
+        if (answers)
+            entries.insert(key, secret);
+        return answers ? Answer::Ok : Answer::Unavailable;
     }
     Answer remove(const QString &key) override
     {
-        if (!answers)
-            return Answer::Unavailable;
-        return entries.remove(key) ? Answer::Ok : Answer::NotFound;
+        return !answers ? Answer::Unavailable : entries.remove(key) ? Answer::Ok : Answer::NotFound;
     }
 };
 

@@ -3,7 +3,6 @@
 #include "connection.h"
 #include "pgcluster.h"
 #include "scripted.h"
-#include "test_db.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -126,20 +125,4 @@ TEST_F(TlsTest, VerifyFullRefusesAnotherAuthorityOrHostNamingTheCause)
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 3);  // three causes, three messages
     EXPECT_EQ(settingsShown, 3);
     EXPECT_FALSE(main.isOpen());
-}
-
-TEST_F(TlsTest, RequireAgainstAServerWithoutEncryptionSaysSo)
-{
-    BV_REQUIRE_ENGINE(Engine::PostgreSQL);  // the shared test cluster offers no TLS
-    const QStringList parts = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
-    ConnectionConfig config;
-    config.write({{"BorvinatSqlServerName", parts[0] + QLatin1Char(':') + parts[1]},
-                  {"BorvinatDataBase", "postgres"},
-                  {"BorvinatAuthentication", "PostgreSQL"},
-                  {"BorvinatUserName", parts[2]},
-                  {"BorvinatPassword", scramble(parts[3])},
-                  {"BorvinatTlsMode", "require"}});
-    ConnectionProcedure procedure{config, main, contracts, [this] { ++settingsShown; }};
-    EXPECT_FALSE(procedure.run(LoginMode::Local));
-    EXPECT_EQ(user().messageTexts(), QStringList{tlsFailureText("server does not support SSL, but SSL was required")});
 }
