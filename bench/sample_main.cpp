@@ -4,12 +4,9 @@
 //       configuration pointing at it (the user's own configuration is untouched).
 //   borvinat-sample --fill FILE [--projects N] [--villages N] [--seed N]
 //       builds the schema in a SQLite file and fills it, printing the time taken.
-#include "accounts.h"
-#include "config.h"
-#include "db.h"
+#include "localoffice.h"
 #include "sample.h"
 #include "sample_office.h"
-#include "schema_builder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,45 +16,6 @@
 
 namespace {
 
-bool openSqlite(bv::Db &db, const QString &file)
-{
-    bv::ConnectionParams params;
-    params.engine = bv::Engine::SQLite;
-    params.host = file;
-    QString error;
-    if (!db.open(params, &error)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(error));
-        return false;
-    }
-    return true;
-}
-
-bool buildAndFill(const QString &mainFile, const QString &contractsFile, const bv::sample::Size &size)
-{
-    bv::Db main(QStringLiteral("sample-main"));
-    bv::Db contracts(QStringLiteral("sample-contracts"));
-    if (!openSqlite(main, mainFile) || (!contractsFile.isEmpty() && !openSqlite(contracts, contractsFile)))
-        return false;
-    const bv::SchemaReport report =
-        bv::buildSchema(main, [] { return std::optional<QString>(bv::sample::adminPassword); });
-    if (!report.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(bv::schemaReportMessage(report)));
-        return false;
-    }
-    bv::sample::fill(main, contractsFile.isEmpty() ? nullptr : &contracts, size);
-    // The sample administrator may use every page and see every county.
-    const qint64 admin = main.scalar(QStringLiteral("SELECT id FROM users WHERE us = 'admin'")).toLongLong();
-    std::map<QString, bv::PageRights> rights;
-    for (const bv::PageKey &page : bv::pageKeys())
-        rights[QString::fromLatin1(page.key)] = {true, true, true, true};
-    bv::saveRights(main, admin, rights);
-    QStringList counties;
-    for (const QVariantList &row : main.select(QStringLiteral("SELECT DISTINCT city FROM abadiha")).rows)
-        counties << row[0].toString();
-    bv::saveCounties(main, admin, counties);
-    return true;
-}
-
 int ensure(const QString &folder)
 {
     const QDir dir(folder);
@@ -65,23 +23,15 @@ int ensure(const QString &folder)
     const QString mainFile = dir.absoluteFilePath(QStringLiteral("borvinat.sqlite"));
     const QString contractsFile = dir.absoluteFilePath(QStringLiteral("protocol.sqlite"));
     if (!QFileInfo::exists(mainFile)) {
-        const QString partial = mainFile + QStringLiteral(".new");
-        QFile::remove(partial);
-        QFile::remove(contractsFile);
-        bv::sample::Size size;
-        size.office = true;
-        if (!buildAndFill(partial, contractsFile, size))
+        QString error;
+        if (!bv::sample::makeOffice(mainFile, contractsFile, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
-        QFile::rename(partial, mainFile);
+        }
         std::printf("Sample database ready: %s\n", qPrintable(mainFile));
     }
     bv::ConnectionConfig config(dir.absoluteFilePath(QStringLiteral("borvinat.conf")));
-    config.write({{QStringLiteral("BorvinatSqlServerName"), mainFile},
-                  {QStringLiteral("BorvinatDataBase"), QStringLiteral("Borvinat")},
-                  {QStringLiteral("BorvinatAuthentication"), QStringLiteral("SQLite")},
-                  {QStringLiteral("protocolSqlServerName"), contractsFile},
-                  {QStringLiteral("protocolDataBase"), QStringLiteral("protocol")},
-                  {QStringLiteral("protocolAuthentication"), QStringLiteral("SQLite")}});
+    bv::configureEmbedded(config, mainFile, contractsFile);
     std::printf("Log in as admin with the password %s\n", qPrintable(bv::sample::adminPassword));
     QStringList staff;
     for (const bv::sample::StaffAccount &a : bv::sample::staffAccounts())
@@ -114,8 +64,12 @@ int main(int argc, char **argv)
         QFile::remove(args[2]);
         QElapsedTimer timer;
         timer.start();
-        if (!buildAndFill(args[2], {}, size))
+        QString error;
+        if (!bv::buildDatabaseFile(args[2], [&](const bv::Db &db) { bv::sample::buildAndFill(db, nullptr, size); },
+                                   &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
+        }
         std::printf("%-40s %10s\n", "what", "seconds");
         std::printf("%-40s %10.2f\n", qPrintable(QStringLiteral("schema and %1 survey projects").arg(size.projects)),
                     timer.elapsed() / 1000.0);

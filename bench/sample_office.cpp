@@ -1,8 +1,12 @@
 #include "sample_office.h"
 
 #include "accounts.h"
+#include "localoffice.h"
 #include "messages.h"
 #include "passwords.h"
+#include "schema_builder.h"
+
+#include <QFile>
 
 #include <array>
 #include <map>
@@ -176,6 +180,40 @@ void fillOffice(const Db &db, const Size &size)
         addPhoneBook(db);
         completeProjects(db, random);
     });
+}
+
+void buildAndFill(const Db &main, const Db *contracts, const Size &size)
+{
+    const SchemaReport report = buildSchema(main, [] { return std::optional<QString>(adminPassword); });
+    if (!report.ok())
+        throw DbError(schemaReportMessage(report));
+    fill(main, contracts, size);
+    grantAdministratorEveryPage(main);
+    const qint64 admin = main.scalar(QStringLiteral("SELECT MIN(id) FROM users WHERE us = 'admin'")).toLongLong();
+    QStringList counties;
+    for (const QVariantList &row : main.select(QStringLiteral("SELECT DISTINCT city FROM abadiha")).rows)
+        counties << row[0].toString();
+    saveCounties(main, admin, counties);
+}
+
+bool makeOffice(const QString &mainFile, const QString &contractsFile, QString *error)
+{
+    QFile::remove(contractsFile);
+    return buildDatabaseFile(
+        mainFile,
+        [&](const Db &main) {
+            Db contracts(QStringLiteral("sample-contracts"));
+            ConnectionParams params;
+            params.engine = Engine::SQLite;
+            params.host = contractsFile;
+            QString contractsError;
+            if (!contracts.open(params, &contractsError))
+                throw DbError(contractsFile + QStringLiteral(": ") + contractsError);
+            Size size;
+            size.office = true;
+            buildAndFill(main, &contracts, size);
+        },
+        error);
 }
 
 }  // namespace bv::sample

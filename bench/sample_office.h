@@ -21,4 +21,13 @@ const std::vector<StaffAccount> &staffAccounts();
 // Adds the office to a database `fill` has filled with `size`.
 void fillOffice(const Db &db, const Size &size);
 
+// Builds the schema in `main` and fills it (and the contracts register when
+// given) with `size`; the administrator may use every page and see every county.
+void buildAndFill(const Db &main, const Db *contracts, const Size &size);
+
+// The sample office of `./dev run` and of the program's first start: `mainFile`
+// with the contracts register `contractsFile`, both made anew; the main file
+// appears only complete. False with `error` filled when it could not be made.
+bool makeOffice(const QString &mainFile, const QString &contractsFile, QString *error);
+
 }  // namespace bv::sample

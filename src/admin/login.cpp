@@ -6,6 +6,7 @@
 #include "change_pass.h"
 #include "dates.h"
 #include "dm.h"
+#include "first_start.h"
 #include "interaction.h"
 #include "main_window.h"
 #include "schema_builder.h"
@@ -119,7 +120,18 @@ bool login::connectDatabase()
 {
     ConnectionConfig config;
     ConnectionProcedure procedure{config, dm().main(), dm().contracts(), &showServerSettings};
+    procedure.offerFirstStart = [this] { offerFirstStart(); };
     return procedure.run(mode());
+}
+
+void login::offerFirstStart()
+{
+    first_start &window = windows::get<first_start>();
+    if (ui().execDialog(window) != QDialog::Accepted || window.userName().isEmpty())
+        return;
+    us->setText(window.userName());
+    ps->clear();
+    ps->setFocus();
 }
 
 bool login::logIn()
@@ -139,6 +151,10 @@ bool login::logIn()
             return false;
         case LoginCheck::Ok:
             break;
+        }
+        if (mode() == LoginMode::Local) {
+            ConnectionConfig config;
+            movePasswordsToKeyring(config);
         }
         rememberUser(name);
         session() = Session{name, account.lev, account.id, account.nam};

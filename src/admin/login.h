@@ -43,6 +43,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // No connection configured yet: the first start's ways on.
+    void offerFirstStart();
     void changeDatabase();
     void refuseOldVersion(const QString &required);
 };

@@ -5,11 +5,13 @@
 #include "errornet.h"
 #include "exchange_pages.h"
 #include "qtinteraction.h"
+#include "localoffice.h"
 #include "registration_pages.h"
 #include "reporting_pages.h"
 #include "login.h"
 #include "studies_pages.h"
 #include "overview_pages.h"
+#include "sample_office.h"
 #include "surveying_pages.h"
 #include "windows.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
     bv::registerConsultantsPages();
     bv::registerOverviewPages();
     bv::registerReportingPages();
+    bv::setSampleOfficeMaker({&bv::sample::makeOffice, bv::sample::adminPassword});
 
     bv::windows::get<bv::login>().show();
     const int code = QApplication::exec();

@@ -3,15 +3,28 @@
 // configuration pointing at it, on each engine.
 #include "config.h"
 #include "dm.h"
+#include "login.h"
 #include "passwords.h"
 #include "schema_builder.h"
 #include "scripted.h"
 #include "session.h"
 #include "test_db.h"
+#include "windows.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 namespace bv::test {
+
+// Types a user name and password into the login window and presses "ورود".
+inline bool logInAs(const QString &us, const QString &ps)
+{
+    login &w = windows::get<login>();
+    w.us->setText(us);
+    w.ps->setText(ps);
+    return w.logIn();
+}
 
 class AdminTest : public ::testing::TestWithParam<Engine> {
 protected:

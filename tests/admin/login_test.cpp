@@ -1,6 +1,8 @@
 #include "accounts.h"
 #include "admin_fixture.h"
 #include "change_pass.h"
+#include "connection.h"
+#include "fakekeyring.h"
 #include "login.h"
 #include "main_window.h"
 #include "windows.h"
@@ -9,19 +11,13 @@
 
 using namespace bv;
 using bv::test::AdminTest;
+using bv::test::fakeKeyring;
+using bv::test::logInAs;
 using bv::test::user;
 
 namespace {
 const QString wrong = QStringLiteral("کلمه يا رمز عبور اشتباه است");
 const QString success = QStringLiteral("ورود موفق به نرم افزار");
-
-bool logInAs(const QString &us, const QString &ps)
-{
-    login &w = windows::get<login>();
-    w.us->setText(us);
-    w.ps->setText(ps);
-    return w.logIn();
-}
 }  // namespace
 
 class LoginTest : public AdminTest {};
@@ -173,6 +169,24 @@ TEST_P(LoginTest, ChangingThePassword)
               (QStringList{QStringLiteral("كلمه عبور صحيح نيست"), QStringLiteral("كلمه عبور جديد همخواني ندارد"),
                            QStringLiteral("كلمه عبور تغيير يافت")}));
     EXPECT_TRUE(verifyPassword("new'pw", db().scalar("SELECT ps FROM users WHERE us = 'admin'").toString()));
+}
+
+TEST_P(LoginTest, TheServerPasswordMovesIntoTheKeyringAtLogin)
+{
+    const QString password = database->params().password;  // none for an embedded database
+    ASSERT_EQ(ConnectionConfig().value("BorvinatPassword"), scramble(password));
+    EXPECT_FALSE(logInAs("admin", "wrong"));
+    EXPECT_EQ(ConnectionConfig().value("BorvinatPassword"), scramble(password));  // moved only by a login
+    ASSERT_TRUE(logInAs("admin", "adminpw"));
+    windows::get<main>().hide();
+    ConnectionConfig config;
+    EXPECT_EQ(config.value("BorvinatPassword"), "");
+    EXPECT_EQ(fakeKeyring().entries.value(passwordKey(config, "Borvinat")), password);
+    // The next login reaches the server with the keyring's password.
+    user().clear();
+    EXPECT_TRUE(logInAs("admin", "adminpw"));
+    windows::get<main>().hide();
+    EXPECT_TRUE(user().messages.empty()) << user().lastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

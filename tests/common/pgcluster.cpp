@@ -1,6 +1,7 @@
 #include "pgcluster.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -70,14 +71,32 @@ bool PgCluster::start()
 {
     return pgctl({QStringLiteral("-w"), QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")), QStringLiteral("-o"),
                   QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off")
-                      .arg(port_)
-                      .arg(dir_.path()),
+                          .arg(port_)
+                          .arg(dir_.path())
+                      + serverOptions_,
                   QStringLiteral("start")});
 }
 
 bool PgCluster::stop()
 {
     return pgctl({QStringLiteral("-w"), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
+}
+
+bool PgCluster::enableTls(const QString &certFile, const QString &keyFile)
+{
+    // The server reads server.crt and server.key of its data folder; the key
+    // must be its own and private.
+    const QString cert = dir_.filePath(QStringLiteral("data/server.crt"));
+    const QString key = dir_.filePath(QStringLiteral("data/server.key"));
+    if (!QFile::copy(certFile, cert) || !QFile::copy(keyFile, key)) {
+        error_ = QStringLiteral("cannot copy the certificate into ") + data();
+        return false;
+    }
+    QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), cert, key}, false))
+        return false;
+    serverOptions_ = QStringLiteral(" -c ssl=on");
+    return stop() && start();
 }
 
 QString PgCluster::data() const

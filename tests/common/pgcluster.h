@@ -25,6 +25,8 @@ public:
     bool start();
     // Fast shutdown: open sessions are ended, their transactions undone.
     bool stop();
+    // Restarts the server offering encrypted connections with this certificate and key.
+    bool enableTls(const QString &certFile, const QString &keyFile);
 
 private:
     QString data() const;
@@ -34,6 +36,7 @@ private:
     // TMPDIR may not allow.
     QTemporaryDir dir_{QStringLiteral("/tmp/borvinat-cluster-XXXXXX")};
     QString initdb_, pgctl_, error_;
+    QString serverOptions_;
     int port_ = 0;
     bool ready_ = false;
 };

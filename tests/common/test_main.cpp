@@ -2,19 +2,31 @@
 // the scripted user and GoogleTest.
 #include "appsetup.h"
 #include "errornet.h"
+#include "fakekeyring.h"
 #include "scripted.h"
 #include "windows.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace bv::test {
+FakeKeyring &fakeKeyring()
+{
+    static FakeKeyring keyring;
+    return keyring;
+}
+}  // namespace bv::test
+
 namespace {
-// Each test starts with a fresh scripted user and a configuration file of its own.
+// Each test starts with a fresh scripted user, a configuration file of its own
+// and an empty keyring.
 class FreshUser : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override
     {
         bv::test::user().clear();
+        bv::test::fakeKeyring() = bv::test::FakeKeyring{};
+        bv::setKeyring(&bv::test::fakeKeyring());
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("BORVINAT_CONFIG", dir_->filePath(QStringLiteral("borvinat.conf")).toLocal8Bit());
     }

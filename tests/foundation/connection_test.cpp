@@ -68,7 +68,8 @@ TEST_P(ConnectionTest, FirstStartAsksForSettingsThenConnects)
     ASSERT_EQ(user().messages.size(), 1u);
     EXPECT_EQ(user().messages[0].text, settingsMissing);
     EXPECT_EQ(user().messages[0].kind, MessageKind::Confirm);
-    ASSERT_EQ(user().shownDialogs, QStringList{"server"});
+    // The login window then offers the first start's ways on, the server among them.
+    ASSERT_EQ(user().shownDialogs, QStringList{"first_start"});
 
     // The settings window shows its defaults before anything is stored.
     server settings;
@@ -209,7 +210,7 @@ TEST(ServerWindow, RequiredValuesInOrder)
     w.confirm();
     ConnectionConfig config;
     EXPECT_EQ(config.value("BorvinatAuthentication"), "SQL Server");
-    EXPECT_EQ(config.value("BorvinatPassword"), scramble("pw"));
+    EXPECT_EQ(storedPassword(config, "Borvinat"), "pw");
     EXPECT_EQ(config.value("ProtocolDataBase"), w.DataBase2->text());
 }
 

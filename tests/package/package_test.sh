@@ -41,7 +41,8 @@ for d in "${deps[@]}"; do
       fail "build tool $name among the dependencies" ;;
   esac
 done
-for needed in libqt6widgets6 libqt6sql6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql; do
+for needed in libqt6widgets6 libqt6sql6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql \
+    libqt6keychain1 libsecret-1-0; do
   printf '%s\n' "${names[@]}" | grep -qx "$needed" || fail "$needed is not among the dependencies: $depends"
 done
 exit $failed

@@ -142,6 +142,14 @@ bool ConnectionConfig::store(const QString &group, const std::vector<std::pair<Q
 {
     if (!settings_->isWritable())
         return false;
+    // The file may hold passwords: it is made readable by its owner before the
+    // first value reaches it, and rewrites keep its permissions.
+    if (settings_->format() == QSettings::IniFormat && !QFileInfo::exists(settings_->fileName())) {
+        QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
+        QFile file(settings_->fileName());
+        if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+    }
     settings_->beginGroup(group);
     const QStringList keys = settings_->childKeys();
     for (const auto &[name, text] : values) {
@@ -152,12 +160,30 @@ bool ConnectionConfig::store(const QString &group, const std::vector<std::pair<Q
         settings_->setValue(key, text);
     }
     settings_->endGroup();
+    return saved();
+}
+
+bool ConnectionConfig::saved()
+{
     settings_->sync();
     if (settings_->status() != QSettings::NoError)
         return false;
     if (settings_->format() == QSettings::IniFormat || QFileInfo(settings_->fileName()).isFile())
         QFile::setPermissions(settings_->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+bool ConnectionConfig::remove(const QStringList &names)
+{
+    if (!settings_->isWritable())
+        return false;
+    settings_->beginGroup(localGroup);
+    const QStringList keys = settings_->childKeys();
+    for (const QString &key : keys)
+        if (names.contains(key, Qt::CaseInsensitive))
+            settings_->remove(key);
+    settings_->endGroup();
+    return saved();
 }
 
 bool ConnectionConfig::write(const std::vector<std::pair<QString, QString>> &values)

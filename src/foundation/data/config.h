@@ -3,6 +3,7 @@
 // database and the contracts register, plus the Internet-mode server group.
 // Value names are matched without regard to letter case.
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -40,10 +41,13 @@ public:
     // Writes values in order, creating the key; false when the store cannot be written.
     bool write(const std::vector<std::pair<QString, QString>> &values);
     bool writeInternet(const std::vector<std::pair<QString, QString>> &values);
+    // Removes values of the local key; false when the store cannot be written.
+    bool remove(const QStringList &names);
 
 private:
     QString read(const QString &group, const QString &name) const;
     bool store(const QString &group, const std::vector<std::pair<QString, QString>> &values);
+    bool saved();
     std::unique_ptr<QSettings> settings_;
 };
 

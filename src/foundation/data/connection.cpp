@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "interaction.h"
+#include "keyring.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,29 @@ const QString settingsMissing = QStringLiteral("لطفا") + QLatin1Char('"')
 const QString accessMissing = QStringLiteral("فايل اكسس يافت نشد");
 const QString settingsWrong =
     QStringLiteral("تنظيمات اتصال به بانک اطلاعاتي اشتباه انجام شده است، لطفا با مدير شبکه تماس حاصل کنيد");
+
+bool usesPassword(AuthKind kind)
+{
+    return kind == AuthKind::SqlServer || kind == AuthKind::PostgreSQL;
+}
+
+// A stored mode the driver knows, else the driver's default.
+QString tlsModeOf(const QString &stored)
+{
+    return tlsModes().contains(stored) ? stored : QString();
+}
+
+const std::pair<const char *, QString> tlsCauses[] = {
+    {"does not match host name",
+     QStringLiteral("اتصال رمزشده برقرار نشد: گواهي سرور براي نام ديگري صادر شده است؛ نام سرور را همان نامي بنويسيد "
+                    "كه در گواهي سرور آمده است")},
+    {"certificate verify failed",
+     QStringLiteral("اتصال رمزشده برقرار نشد: گواهي سرور را گواهي مرجع (CA) انتخاب شده امضا نكرده است")},
+    {"root certificate file",
+     QStringLiteral("اتصال رمزشده برقرار نشد: فايل گواهي مرجع (CA) پيدا نشد يا خوانده نشد")},
+    {"server does not support SSL",
+     QStringLiteral("اتصال رمزشده برقرار نشد: سرور بانك اطلاعاتي اتصال رمزشده را نمي پذيرد")},
+};
 
 QString odbcDriverName(const ConnectionConfig &config)
 {
@@ -66,7 +90,7 @@ std::optional<ConnectionParams> localParams(const ConnectionConfig &config, cons
     const QString server = config.value(side + QStringLiteral("SqlServerName"));
     const QString catalog = config.value(side + QStringLiteral("DataBase"));
     const QString user = config.value(side + QStringLiteral("UserName"));
-    const QString password = unscramble(config.value(side + QStringLiteral("Password")));
+    const QString password = storedPassword(config, side);
     ConnectionParams p;
     switch (authKindOf(config.value(side + QStringLiteral("Authentication")))) {
     case AuthKind::SqlServer:
@@ -96,11 +120,92 @@ std::optional<ConnectionParams> localParams(const ConnectionConfig &config, cons
         p.database = catalog;
         p.user = user;
         p.password = password;
+        p.tlsMode = tlsModeOf(config.value(side + QStringLiteral("TlsMode")));
+        p.caFile = config.value(side + QStringLiteral("CaFile"));
         return p;
     case AuthKind::Unknown:
         break;
     }
     return std::nullopt;
+}
+
+QString passwordKey(const ConnectionConfig &config, const QString &side)
+{
+    const QString kind = config.value(side + QStringLiteral("Authentication"));
+    if (!usesPassword(authKindOf(kind)))
+        return {};
+    return kind + QLatin1Char(' ') + config.value(side + QStringLiteral("UserName")) + QLatin1Char('@')
+        + config.value(side + QStringLiteral("SqlServerName")) + QLatin1Char('/')
+        + config.value(side + QStringLiteral("DataBase"));
+}
+
+QString storedPassword(const ConnectionConfig &config, const QString &side)
+{
+    const QString inFile = config.value(side + QStringLiteral("Password"));
+    const QString key = passwordKey(config, side);
+    QString secret;
+    if (inFile.isEmpty() && !key.isEmpty() && keyring().read(key, &secret) == Keyring::Answer::Ok)
+        return secret;
+    return unscramble(inFile);
+}
+
+bool keepPassword(ConnectionConfig &config, const QString &side, const QString &password)
+{
+    const QString name = side + QStringLiteral("Password");
+    const QString key = passwordKey(config, side);
+    if (!key.isEmpty()) {
+        if (password.isEmpty())
+            keyring().remove(key);  // no older password stays behind
+        else if (keyring().write(key, password) == Keyring::Answer::Ok)
+            return config.remove({name});
+        else
+            noteKeyringUnavailable();
+    }
+    return config.write({{name, scramble(password)}});
+}
+
+bool saveConnectionSettings(ConnectionConfig &config, const std::vector<std::pair<QString, QString>> &values,
+                            const QString &mainPassword, const QString &contractsPassword)
+{
+    const QString main = QStringLiteral("Borvinat"), contracts = QStringLiteral("protocol");
+    const QStringList before{passwordKey(config, main), passwordKey(config, contracts)};
+    if (!config.write(values))
+        return false;
+    const QStringList after{passwordKey(config, main), passwordKey(config, contracts)};
+    for (const QString &key : before)
+        if (!key.isEmpty() && !after.contains(key))
+            keyring().remove(key);
+    return keepPassword(config, main, mainPassword) && keepPassword(config, contracts, contractsPassword);
+}
+
+void movePasswordsToKeyring(ConnectionConfig &config)
+{
+    for (const QString &side : {QStringLiteral("Borvinat"), QStringLiteral("Protocol")}) {
+        const QString name = side + QStringLiteral("Password");
+        const QString inFile = config.value(name);
+        const QString key = passwordKey(config, side);
+        if (inFile.isEmpty() || key.isEmpty())
+            continue;
+        if (keyring().write(key, unscramble(inFile)) != Keyring::Answer::Ok) {
+            noteKeyringUnavailable();
+            return;
+        }
+        config.remove({name});
+    }
+}
+
+const QStringList &tlsModes()
+{
+    static const QStringList modes{QStringLiteral("disable"), QStringLiteral("require"), QStringLiteral("verify-full")};
+    return modes;
+}
+
+QString tlsFailureText(const QString &driverError)
+{
+    for (const auto &[cause, text] : tlsCauses)
+        if (driverError.contains(QLatin1String(cause), Qt::CaseInsensitive))
+            return text;
+    return {};
 }
 
 std::optional<ConnectionParams> internetParams(const ConnectionConfig &config)
@@ -118,6 +223,8 @@ std::optional<ConnectionParams> internetParams(const ConnectionConfig &config)
         p.database = catalog;
         p.user = user;
         p.password = password;
+        p.tlsMode = tlsModeOf(config.internetValue(QStringLiteral("TlsMode")));
+        p.caFile = config.internetValue(QStringLiteral("CaFile"));
     } else {
         p.engine = Engine::SqlServer;
         p.odbcConnectionString = sqlServerString(odbcDriverName(config), server, catalog, user, &password);
@@ -139,7 +246,7 @@ bool ConnectionProcedure::run(LoginMode mode)
 
     if (!config.exists()) {
         ui().message(settingsMissing, MessageKind::Confirm);
-        showSettings();
+        (offerFirstStart ? offerFirstStart : showSettings)();
         return false;
     }
 
@@ -152,15 +259,18 @@ bool ConnectionProcedure::run(LoginMode mode)
         if (!configured && !required)
             return true;  // the contracts register is simply not configured
         bool opened = false;
+        QString error;
         if (!params || (kind == AuthKind::Access && params->odbcConnectionString.isEmpty()))
             opened = false;
         else if (params->engine == Engine::SQLite && !createMissingSqliteFile && !QFileInfo(params->host).isFile())
             opened = false;
         else
-            opened = db.open(*params);
+            opened = db.open(*params, &error);
         if (opened)
             return true;
-        ui().message(kind == AuthKind::Access ? accessMissing : settingsWrong, MessageKind::Warning);
+        const QString tlsCause = tlsFailureText(error);
+        ui().message(kind == AuthKind::Access ? accessMissing : tlsCause.isEmpty() ? settingsWrong : tlsCause,
+                     MessageKind::Warning);
         showSettings();
         return false;
     };

@@ -18,6 +18,31 @@ enum class LoginMode { Internet = 0, Local = 1 };
 std::optional<ConnectionParams> localParams(const ConnectionConfig &config, const QString &side);
 // The parameters of the Internet-mode server; nullopt when not configured.
 std::optional<ConnectionParams> internetParams(const ConnectionConfig &config);
+// The name of a side's password in the keyring: the kind, user, server and
+// database of its connection, so each connection has its own; empty for a
+// connection that logs in without a password.
+QString passwordKey(const ConnectionConfig &config, const QString &side);
+// The password of a side: a scrambled one still in the file, else the keyring's.
+QString storedPassword(const ConnectionConfig &config, const QString &side);
+// Keeps a side's password (its other values already written): in the keyring
+// when one answers, the file then holding none; else scrambled in the file.
+// False when the file could not be written.
+bool keepPassword(ConnectionConfig &config, const QString &side, const QString &password);
+// The settings window's save: writes `values`, keeps both passwords, and lets
+// the keyring forget the passwords of connections no longer configured. False
+// when the file could not be written.
+bool saveConnectionSettings(ConnectionConfig &config, const std::vector<std::pair<QString, QString>> &values,
+                            const QString &mainPassword, const QString &contractsPassword);
+// After a successful login: moves the scrambled passwords of the file into the
+// keyring and removes them from the file; nothing moves without a keyring.
+void movePasswordsToKeyring(ConnectionConfig &config);
+
+// The encryption modes of a PostgreSQL connection, as stored and as the driver names them.
+const QStringList &tlsModes();
+// The Persian message naming why an encrypted connection failed; empty when
+// the driver's error is of another kind.
+QString tlsFailureText(const QString &driverError);
+
 // The ODBC connection string of an Access database file.
 QString accessConnectionString(const QString &file, const QString &systemType, const QString &password);
 
@@ -27,6 +52,8 @@ struct ConnectionProcedure {
     Db &contracts;
     // Shows the settings window modally (the caller's action ends after it).
     std::function<void()> showSettings;
+    // Offers the ways on when nothing is configured yet; the settings window when unset.
+    std::function<void()> offerFirstStart = {};
     // When set, a missing SQLite database file is created instead of refused.
     bool createMissingSqliteFile = false;
 

@@ -35,6 +35,20 @@ bool onlyReads(const QString &sql)
     const QString head = sql.trimmed().left(6).toUpper();
     return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
 }
+
+// The driver joins its options with ";" into one libpq connection string.
+QString postgresOptions(const ConnectionParams &params)
+{
+    QStringList options{QStringLiteral("connect_timeout=10")};
+    if (!params.tlsMode.isEmpty())
+        options << QStringLiteral("sslmode=") + params.tlsMode;
+    if (!params.caFile.isEmpty()) {
+        QString file = params.caFile;
+        file.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        options << QStringLiteral("sslrootcert='") + file + QLatin1Char('\'');
+    }
+    return options.join(QLatin1Char(';'));
+}
 }  // namespace
 
 bool Db::open(const ConnectionParams &params, QString *error)
@@ -64,7 +78,7 @@ bool Db::connect(const ConnectionParams &params, QString *error) const
         db.setDatabaseName(params.database);
         db.setUserName(params.user);
         db.setPassword(params.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setConnectOptions(postgresOptions(params));
         break;
     case Engine::SqlServer:
         db.setDatabaseName(params.odbcConnectionString);

@@ -56,6 +56,8 @@ struct ConnectionParams {
     QString database;      // catalog
     QString user;
     QString password;
+    QString tlsMode;       // PostgreSQL: "disable", "require", "verify-full"; empty for the driver's default
+    QString caFile;        // PostgreSQL: the certificate authority that signed the server's certificate
     QString odbcConnectionString;  // SQL Server / Access through ODBC, quoted attribute by attribute
 };
 

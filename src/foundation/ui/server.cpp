@@ -1,13 +1,16 @@
 #include "server.h"
 
+#include "connection.h"
 #include "interaction.h"
 #include "widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,13 +60,25 @@ server::server(QWidget *parent) : QDialog(parent)
     for (QRadioButton *b : {rbWindows2, rbSQL2, rbSQLite2, rbPostgreSQL2})
         group2_->addButton(b);
     rbSQL2->setChecked(true);
+    TlsMode = new QComboBox(this);
+    TlsMode2 = new QComboBox(this);
+    CaFile = box(this);
+    CaFile2 = box(this);
+    CaBrowse = new QPushButton(QStringLiteral("..."), this);
+    CaBrowse2 = new QPushButton(QStringLiteral("..."), this);
+    for (QComboBox *mode : {TlsMode, TlsMode2}) {
+        mode->setLayoutDirection(Qt::LeftToRight);
+        mode->addItems(tlsModes());
+        mode->setCurrentText(QStringLiteral("require"));
+    }
 
     Button1 = new QPushButton(QStringLiteral("تاييد"), this);
     Button2 = new QPushButton(QStringLiteral("خاتمه"), this);
     Label9 = new ClickLabel(QStringLiteral(". . ."), this);
 
     auto column = [this](const QString &title, QLineEdit *srv, QLineEdit *db, QLineEdit *user, QLineEdit *pass,
-                         std::initializer_list<QRadioButton *> choices, const QString &defaultDb) {
+                         std::initializer_list<QRadioButton *> choices, const QString &defaultDb, QComboBox *tls,
+                         QLineEdit *ca, QPushButton *browse) {
         auto *group = new QGroupBox(title, this);
         auto *grid = new QGridLayout(group);
         const std::pair<QString, QLineEdit *> rows[] = {
@@ -88,14 +103,38 @@ server::server(QWidget *parent) : QDialog(parent)
         }
         for (QRadioButton *choice : choices)
             grid->addWidget(choice, r++, 0, 1, 2);
+        // Encryption is a PostgreSQL server's: its boxes follow that choice.
+        auto *caRow = new QHBoxLayout;
+        caRow->addWidget(ca, 1);
+        caRow->addWidget(browse);
+        browse->setMaximumWidth(40);
+        grid->addWidget(new QLabel(QStringLiteral("اتصال رمزشده :"), group), r, 0);
+        grid->addWidget(tls, r++, 1);
+        grid->addWidget(new QLabel(QStringLiteral("گواهي مرجع (CA) :"), group), r, 0);
+        grid->addLayout(caRow, r++, 1);
+        QRadioButton *postgres = *std::prev(choices.end());
+        for (QWidget *w : std::initializer_list<QWidget *>{tls, ca, browse})
+            w->setEnabled(postgres->isChecked());
+        connect(postgres, &QRadioButton::toggled, this, [tls, ca, browse](bool on) {
+            for (QWidget *w : std::initializer_list<QWidget *>{tls, ca, browse})
+                w->setEnabled(on);
+        });
+        connect(browse, &QPushButton::clicked, this, [ca] {
+            const QString file = ui().openFileName(QStringLiteral("گواهي مرجع (CA)"),
+                                                   QStringLiteral("گواهي (*.crt *.pem);;همه فايل ها (*)"));
+            if (!file.isEmpty())
+                ca->setText(file);
+        });
         return group;
     };
 
     auto *columns = new QHBoxLayout;
     columns->addWidget(column(QStringLiteral("بانک اطلاعاتي"), SqlServerName, DataBase, UserName, Password,
-                              {rbWindows, rbSQL, rbSQLite, rbPostgreSQL}, QStringLiteral("Borvinat")));
+                              {rbWindows, rbSQL, rbSQLite, rbPostgreSQL}, QStringLiteral("Borvinat"), TlsMode, CaFile,
+                              CaBrowse));
     columns->addWidget(column(QStringLiteral("قراردادها"), SqlServerName2, DataBase2, UserName2, Password2,
-                              {rbWindows2, rbSQL2, rbSQLite2, rbPostgreSQL2}, QStringLiteral("protocol")));
+                              {rbWindows2, rbSQL2, rbSQLite2, rbPostgreSQL2}, QStringLiteral("protocol"), TlsMode2,
+                              CaFile2, CaBrowse2));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
@@ -171,9 +210,13 @@ void server::loadFromConfig()
         return k == AuthKind::SqlServer || k == AuthKind::PostgreSQL;
     };
     if (withPassword(auth1))
-        Password->setText(unscramble(config.value(QStringLiteral("BorvinatPassword"))));
+        Password->setText(storedPassword(config, QStringLiteral("Borvinat")));
     if (withPassword(auth2))
-        Password2->setText(unscramble(config.value(QStringLiteral("ProtocolPassword"))));
+        Password2->setText(storedPassword(config, QStringLiteral("Protocol")));
+    showStoredValue(TlsMode, config.value(QStringLiteral("BorvinatTlsMode")));
+    showStoredValue(TlsMode2, config.value(QStringLiteral("ProtocolTlsMode")));
+    CaFile->setText(config.value(QStringLiteral("BorvinatCaFile")));
+    CaFile2->setText(config.value(QStringLiteral("ProtocolCaFile")));
     selectAuth(true, auth1);
     selectAuth(false, auth2);
 }
@@ -186,7 +229,7 @@ void server::prefillMainFromConfig()
     SqlServerName->setText(config.value(QStringLiteral("BorvinatSqlServerName")));
     DataBase->setText(config.value(QStringLiteral("BorvinatDataBase")));
     UserName->setText(config.value(QStringLiteral("BorvinatUserName")));
-    Password->setText(unscramble(config.value(QStringLiteral("BorvinatPassword"))));
+    Password->setText(storedPassword(config, QStringLiteral("Borvinat")));
     ui().message(QStringLiteral("مسير بانك اطلاعاتي را مي توانيد تغيير دهيد"));
 }
 
@@ -209,19 +252,30 @@ void server::confirm()
             return;
         }
     }
+    // The server's certificate can be checked only against its authority.
+    if (rbPostgreSQL->isChecked() && TlsMode->currentText() == QLatin1String("verify-full")
+        && CaFile->text().trimmed().isEmpty()) {
+        ui().message(QStringLiteral("فايل گواهي مرجع (CA) سرور را انتخاب كنيد"), MessageKind::Confirm);
+        CaFile->setFocus();
+        return;
+    }
     ConnectionConfig config;
-    const bool saved = config.write({
-        {QStringLiteral("BorvinatSqlServerName"), SqlServerName->text()},
-        {QStringLiteral("BorvinatDataBase"), DataBase->text()},
-        {QStringLiteral("BorvinatAuthentication"), chosenAuth(true)},
-        {QStringLiteral("BorvinatUserName"), UserName->text()},
-        {QStringLiteral("BorvinatPassword"), scramble(Password->text())},
-        {QStringLiteral("protocolSqlServerName"), SqlServerName2->text()},
-        {QStringLiteral("protocolDataBase"), DataBase2->text()},
-        {QStringLiteral("protocolAuthentication"), chosenAuth(false)},
-        {QStringLiteral("protocolUserName"), UserName2->text()},
-        {QStringLiteral("protocolPassword"), scramble(Password2->text())},
-    });
+    const bool saved = saveConnectionSettings(config,
+        {
+            {QStringLiteral("BorvinatSqlServerName"), SqlServerName->text()},
+            {QStringLiteral("BorvinatDataBase"), DataBase->text()},
+            {QStringLiteral("BorvinatAuthentication"), chosenAuth(true)},
+            {QStringLiteral("BorvinatUserName"), UserName->text()},
+            {QStringLiteral("BorvinatTlsMode"), TlsMode->currentText()},
+            {QStringLiteral("BorvinatCaFile"), CaFile->text().trimmed()},
+            {QStringLiteral("protocolSqlServerName"), SqlServerName2->text()},
+            {QStringLiteral("protocolDataBase"), DataBase2->text()},
+            {QStringLiteral("protocolAuthentication"), chosenAuth(false)},
+            {QStringLiteral("protocolUserName"), UserName2->text()},
+            {QStringLiteral("protocolTlsMode"), TlsMode2->currentText()},
+            {QStringLiteral("protocolCaFile"), CaFile2->text().trimmed()},
+        },
+        Password->text(), Password2->text());
     if (!saved)
         ui().message(QStringLiteral("عمليات ثبت با خطا مواجه گرديد، لطفا دوباره سعي نماييد"), MessageKind::Warning);
     accept();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -31,6 +32,10 @@ public:
     QLineEdit *SqlServerName2, *DataBase2, *UserName2, *Password2;
     QRadioButton *rbWindows, *rbSQL, *rbSQLite, *rbPostgreSQL;
     QRadioButton *rbWindows2, *rbSQL2, *rbSQLite2, *rbPostgreSQL2;
+    // A PostgreSQL server's encryption and the authority that signed its certificate.
+    QComboBox *TlsMode, *TlsMode2;
+    QLineEdit *CaFile, *CaFile2;
+    QPushButton *CaBrowse, *CaBrowse2;
     QPushButton *Button1, *Button2;
     ClickLabel *Label9;
 
