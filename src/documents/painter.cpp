@@ -1,5 +1,7 @@
 #include "painter.h"
 
+#include "glyphnames.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPageRanges>
 #include <QPainter>
@@ -22,7 +24,8 @@ void paintText(QPainter &painter, const Primitive &p)
         painter.translate(p.rect.left(), p.rect.top() + line.top);
         painter.scale(kMmPerUnit, kMmPerUnit);
         for (const QGlyphRun &run : line.glyphs)
-            painter.drawGlyphRun(QPointF(0, 0), run);
+            for (const QGlyphRun &piece : namedGlyphRuns(run))
+                painter.drawGlyphRun(QPointF(0, 0), piece);
         painter.restore();
     }
 }
