@@ -357,4 +357,24 @@ bool Document::print()
     return show(DocumentAction::Print);
 }
 
+ResultSet placeholderRows(const Template &t, int count)
+{
+    ResultSet rows;
+    QStringList numbers;
+    for (const Band &b : t.bands)
+        for (const Element &e : b.elements)
+            if (e.kind == ElementKind::Field && !rows.columns.contains(e.name)) {
+                rows.columns << e.name;
+                if (e.number)
+                    numbers << e.name;
+            }
+    for (int i = 1; i <= count; ++i) {
+        QVariantList row;
+        for (const QString &c : rows.columns)
+            row << (numbers.contains(c) ? QVariant(qint64(i) * 1250000) : QVariant(c + QLatin1Char(' ') + QString::number(i)));
+        rows.rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace bv::report

@@ -99,4 +99,8 @@ private:
     std::function<void()> afterPrint_;
 };
 
+// Rows to look at a bound template without data: every field shows its column
+// name and the row number; number columns get amounts.
+ResultSet placeholderRows(const Template &t, int count);
+
 }  // namespace bv::report

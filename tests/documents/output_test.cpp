@@ -60,8 +60,8 @@ TEST(Output, PdfHoldsTheFilledText)
     ASSERT_TRUE(doc.writePdf(path, &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     const QString text = pdfText(path);
-    // The PDF keeps the stored ASCII digits; the font draws them in Persian.
-    EXPECT_TRUE(text.contains(QStringLiteral("8123"))) << text.toStdString();
+    // The font draws the stored digits in Persian, and the PDF reads them so.
+    EXPECT_TRUE(text.contains(QStringLiteral("۸۱۲۳"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("قرارداد"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("پارس"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("peymankar"))) << text.toStdString();
