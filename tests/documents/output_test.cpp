@@ -19,16 +19,6 @@ using namespace bv::report;
 using namespace bv::test;
 
 namespace {
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    // Arabic letters come out in their presentation forms.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
 int runRenderTemplate(const QStringList &args)
 {
     QProcess p;
@@ -64,7 +54,8 @@ TEST(Output, PdfHoldsTheFilledText)
     QString error;
     ASSERT_TRUE(doc.writePdf(path, &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
-    const QString text = pdfText(path);
+    // Arabic letters come out in their presentation forms.
+    const QString text = pdfText(path).normalized(QString::NormalizationForm_KC);
     // The font draws the stored digits in Persian, and the PDF reads them so.
     EXPECT_TRUE(text.contains(QStringLiteral("۸۱۲۳"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("قرارداد"))) << text.toStdString();

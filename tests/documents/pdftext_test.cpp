@@ -1,10 +1,8 @@
 // A saved document reads as it prints: the text pdftotext finds in the PDF of
 // every template holds its fixed Persian wording and its digits as drawn.
-#include "document.h"
-#include "layout.h"
+#include "helpers.h"
 
 #include <QHash>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -12,17 +10,9 @@
 
 using namespace bv;
 using namespace bv::report;
+using namespace bv::test;
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The letters of a text, presentation forms as the letters they are: spaces,
 // direction marks, line breaks and punctuation (which reads with whichever
