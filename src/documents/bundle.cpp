@@ -15,10 +15,7 @@ void Bundle::add(Document doc)
 
 QString Bundle::title() const
 {
-    if (docs_.empty())
-        return {};
-    const Template &first = docs_.front().layoutTemplate();
-    return first.title.isEmpty() ? first.name : first.title;
+    return docs_.empty() ? QString() : docs_.front().title();
 }
 
 std::vector<Page> Bundle::layout() const
@@ -40,15 +37,15 @@ std::vector<Page> Bundle::layout(std::vector<int> *firstPages) const
 
 bool Bundle::writePdf(const QString &path, QString *error) const
 {
-    return report::writePdf(layout(), title(), path, error);
+    return report::writePdf(layout(), pdfInfo(title()), path, error);
 }
 
 bool Bundle::savePdf()
 {
     if (docs_.empty())
         return false;
-    const QString path = ui().saveFileName(QStringLiteral("ذخيره PDF"), docs_.front().name() + QStringLiteral(".pdf"),
-                                           QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        ui().saveFileName(QStringLiteral("ذخيره PDF"), docs_.front().pdfFileName(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return false;
     QString error;

@@ -1,7 +1,9 @@
 #include "document.h"
 
+#include "filesafety.h"
 #include "painter.h"
 #include "previewdialog.h"
+#include "session.h"
 
 #include <QPrinter>
 #include <algorithm>
@@ -14,6 +16,7 @@ public:
     explicit ShownFilledDocument(Document &doc) : doc_(doc) {}
     QString documentName() const override { return doc_.name(); }
     QString documentText() const override { return doc_.text(); }
+    QString documentTitle() const override { return doc_.title(); }
     bool runPreview() override
     {
         PreviewDialog dialog(doc_);
@@ -23,7 +26,7 @@ public:
     bool printDirect() override
     {
         QPrinter printer(QPrinter::HighResolution);
-        setUpPrinter(printer, doc_.t_.page, doc_.t_.title.isEmpty() ? doc_.name() : doc_.t_.title);
+        setUpPrinter(printer, doc_.t_.page, doc_.title());
         if (printPages(printer, doc_.layout()))
             return true;
         ui().message(printFailedMessage(), MessageKind::Error);
@@ -140,8 +143,46 @@ QStringList Document::labelNames() const
     return names;
 }
 
+QString Document::caption() const
+{
+    return t_.title.isEmpty() ? t_.name : t_.title;
+}
+
+QString Document::title() const
+{
+    return recordKey_.isEmpty() ? caption() : caption() + QStringLiteral(" - ") + recordKey_;
+}
+
+QString Document::pdfFileName() const
+{
+    return safeFileName(title()) + QStringLiteral(".pdf");
+}
+
+QString recordKeyOf(const Row &row)
+{
+    auto text = [&](const char *column) { return row.value(QString::fromLatin1(column)).toString().simplified(); };
+    QString contract = text("prot_no");
+    if (contract.isEmpty())
+        contract = text("moshaver_prot_no");
+    const QString village = text("rosta");
+    return contract.isEmpty() || village.isEmpty() ? contract + village : contract + QLatin1Char(' ') + village;
+}
+
+void Document::setRecordKeyFrom(const Row &row)
+{
+    if (recordKey_.isEmpty())
+        setRecordKey(recordKeyOf(row));
+}
+
+PdfInfo pdfInfo(const QString &title)
+{
+    const Session &user = session();
+    return {title, user.nam.trimmed().isEmpty() ? user.karbar : user.nam.trimmed(), QStringLiteral("Borvinat")};
+}
+
 QStringList Document::fillFromRow(const Row &row)
 {
+    setRecordKeyFrom(row);
     QHash<QString, QVariant> columns;
     for (auto it = row.begin(); it != row.end(); ++it)
         columns.insert(it.key().toLower(), it.value());
@@ -316,7 +357,7 @@ QString Document::text() const
 
 bool Document::writePdf(const QString &path, QString *error) const
 {
-    return report::writePdf(layout(), t_.title.isEmpty() ? t_.name : t_.title, path, error);
+    return report::writePdf(layout(), pdfInfo(title()), path, error);
 }
 
 std::vector<QImage> Document::renderImages(double dpi) const
@@ -355,6 +396,26 @@ bool Document::preview()
 bool Document::print()
 {
     return show(DocumentAction::Print);
+}
+
+ResultSet placeholderRows(const Template &t, int count)
+{
+    ResultSet rows;
+    QStringList numbers;
+    for (const Band &b : t.bands)
+        for (const Element &e : b.elements)
+            if (e.kind == ElementKind::Field && !rows.columns.contains(e.name)) {
+                rows.columns << e.name;
+                if (e.number)
+                    numbers << e.name;
+            }
+    for (int i = 1; i <= count; ++i) {
+        QVariantList row;
+        for (const QString &c : rows.columns)
+            row << (numbers.contains(c) ? QVariant(qint64(i) * 1250000) : QVariant(c + QLatin1Char(' ') + QString::number(i)));
+        rows.rows.push_back(row);
+    }
+    return rows;
 }
 
 }  // namespace bv::report

@@ -5,6 +5,7 @@
 #include "db.h"
 #include "interaction.h"
 #include "layout.h"
+#include "painter.h"
 #include "template.h"
 
 #include <QHash>
@@ -26,6 +27,18 @@ public:
     const QString &name() const { return t_.name; }
     const Template &layoutTemplate() const { return t_; }
 
+    // What the document is: the template's caption and the key of the record it
+    // shows (contract number and village). Its title names the preview window,
+    // the print job, the saved PDF and the file name the save dialog offers.
+    QString caption() const;
+    void setRecordKey(const QString &key) { recordKey_ = key.simplified(); }
+    // The key of the record in `row`, unless the fill has named one already
+    // (it may have worked from another row).
+    void setRecordKeyFrom(const Row &row);
+    const QString &recordKey() const { return recordKey_; }
+    QString title() const;
+    QString pdfFileName() const;
+
     // Fill-in labels (standalone or flowing in a paragraph) and named fixed
     // texts. Setting an unknown name throws TemplateError: a fill that names a
     // label its template lacks is a fault of the program.
@@ -39,7 +52,8 @@ public:
     // such as `prot_dat1`, wins over `prot_dat`). Values show as stored: null as
     // empty text, numbers without grouping, pictures not at all; labels declared
     // "number" show plain amounts ("1250000.0000" as "1250000"). Returns the
-    // labels it filled; a later setLabel overrides any of them.
+    // labels it filled; a later setLabel overrides any of them. The first row
+    // with a contract number or a village gives the record key.
     QStringList fillFromRow(const Row &row);
 
     // Font size of an element, of a label in a paragraph, or of every member
@@ -90,6 +104,7 @@ private:
     bool show(DocumentAction action);
 
     Template t_;
+    QString recordKey_;
     QHash<QString, QString> labels_;
     QHash<QString, QString> placeholders_;
     QSet<QString> numberLabels_;
@@ -98,5 +113,17 @@ private:
     int current_ = 0;
     std::function<void()> afterPrint_;
 };
+
+// The key of a record as documents name it: its contract number (of the survey
+// or of the study) and its village; empty when the row has neither.
+QString recordKeyOf(const Row &row);
+
+// What a saved PDF says of itself: the title, the logged-in user as its author
+// and the program as its creator.
+PdfInfo pdfInfo(const QString &title);
+
+// Rows to look at a bound template without data: every field shows its column
+// name and the row number; number columns get amounts.
+ResultSet placeholderRows(const Template &t, int count);
 
 }  // namespace bv::report

@@ -1,10 +1,16 @@
 #include "painter.h"
 
+#include "filesafety.h"
+#include "glyphnames.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDateTime>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -22,7 +28,8 @@ void paintText(QPainter &painter, const Primitive &p)
         painter.translate(p.rect.left(), p.rect.top() + line.top);
         painter.scale(kMmPerUnit, kMmPerUnit);
         for (const QGlyphRun &run : line.glyphs)
-            painter.drawGlyphRun(QPointF(0, 0), run);
+            for (const QGlyphRun &piece : namedGlyphRuns(run))
+                painter.drawGlyphRun(QPointF(0, 0), piece);
         painter.restore();
     }
 }
@@ -98,30 +105,95 @@ void paintPage(QPainter &painter, const Page &page)
     }
 }
 
-bool writePdf(const std::vector<Page> &pages, const QString &title, const QString &path, QString *error)
+namespace {
+
+// A PDF text string: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray pdfString(const QString &text)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Borvinat"));
-    writer.setResolution(600);
-    if (!pages.empty())
-        writer.setPageLayout(pages.front().pageLayout);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    QByteArray utf16("\xfe\xff", 2);
+    for (const QChar c : text) {
+        utf16 += char(c.unicode() >> 8);
+        utf16 += char(c.unicode() & 0xff);
+    }
+    return '<' + utf16.toHex() + '>';
+}
+
+// The writer names no author, so the document information is given anew by an
+// update appended to the file, as PDF allows: a new information object, its
+// cross-reference and a trailer pointing back to the previous one.
+QByteArray withInfo(const QByteArray &pdf, const PdfInfo &info)
+{
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const qsizetype startAt = pdf.lastIndexOf("startxref");
+    if (trailerAt < 0 || startAt < trailerAt)
+        return pdf;
+    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startAt - trailerAt));
+    static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootEntry(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    static const QRegularExpression offset(QStringLiteral("startxref\\s+(\\d+)"));
+    const auto size = sizeEntry.match(trailer);
+    const auto root = rootEntry.match(trailer);
+    const auto previous = offset.match(QString::fromLatin1(pdf.mid(startAt)));
+    if (!size.hasMatch() || !root.hasMatch() || !previous.hasMatch())
+        return pdf;
+    const QByteArray object = size.captured(1).toLatin1();
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    const qsizetype objectAt = out.size();
+    const QDateTime now = QDateTime::currentDateTime();
+    const int zone = now.offsetFromUtc() / 60;
+    const QByteArray date = now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                            QString::asprintf("%c%02d'%02d'", zone < 0 ? '-' : '+', std::abs(zone) / 60,
+                                              std::abs(zone) % 60)
+                                .toLatin1();
+    out += object + " 0 obj\n<<\n/Title " + pdfString(info.title) + "\n/Creator " + pdfString(info.creator);
+    if (!info.author.isEmpty())
+        out += "\n/Author " + pdfString(info.author);
+    out += "\n/CreationDate (D:" + date + ")\n>>\nendobj\n";
+    const qsizetype xrefAt = out.size();
+    out += "xref\n" + object + " 1\n" + QString::asprintf("%010lld 00000 n \n", qlonglong(objectAt)).toLatin1();
+    out += "trailer\n<<\n/Size " + QByteArray::number(object.toLongLong() + 1) + "\n/Root " +
+           root.captured(1).toLatin1() + "\n/Info " + object + " 0 R\n/Prev " + previous.captured(1).toLatin1() +
+           "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return out;
+}
+
+}  // namespace
+
+bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error)
+{
+    auto failed = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
+            *error = QStringLiteral("فايل %1 ذخيره نشد: %2").arg(path, reason);
         return false;
-    }
-    scaleToMm(painter, writer);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            // Each page keeps its own paper (bundles mix them).
-            writer.setPageLayout(pages[i].pageLayout);
-            writer.newPage();
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        writer.setResolution(600);
+        if (!pages.empty())
+            writer.setPageLayout(pages.front().pageLayout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return failed(QStringLiteral("ساخت PDF ممکن نشد"));
+        scaleToMm(painter, writer);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                // Each page keeps its own paper (bundles mix them).
+                writer.setPageLayout(pages[i].pageLayout);
+                writer.newPage();
+            }
+            paintPage(painter, pages[i]);
         }
-        paintPage(painter, pages[i]);
+        if (!painter.end())
+            return failed(QStringLiteral("ساخت PDF ممکن نشد"));
     }
-    return painter.end();
+    QString reason;
+    return writeFileAtomically(path, withInfo(buffer.data(), info), &reason) || failed(reason);
 }
 
 QImage renderPage(const Page &page, double dpi)

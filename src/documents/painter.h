@@ -16,9 +16,16 @@ namespace bv::report {
 // Draws one page; the painter's unit is the millimetre from the paper's corner.
 void paintPage(QPainter &painter, const Page &page);
 
+// The document information of a PDF.
+struct PdfInfo {
+    QString title;
+    QString author;
+    QString creator;
+};
+
 // Writes the pages as a PDF, each on its own paper; false with `error` filled
-// when the file cannot be written.
-bool writePdf(const std::vector<Page> &pages, const QString &title, const QString &path, QString *error = nullptr);
+// when the file cannot be written, which then keeps what it held.
+bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error = nullptr);
 
 // One page as an image at `dpi`, on white paper.
 QImage renderPage(const Page &page, double dpi);

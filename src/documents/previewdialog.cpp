@@ -18,10 +18,9 @@ PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent)
     : QDialog(parent), doc_(doc), pages_(doc.layout()), printer_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("PreviewDialog"));
-    const QString title = doc.layoutTemplate().title.isEmpty() ? doc.name() : doc.layoutTemplate().title;
-    setWindowTitle(QStringLiteral("پيش نمايش - ") + title);
+    setWindowTitle(QStringLiteral("پيش نمايش - ") + doc.title());
     setLayoutDirection(Qt::RightToLeft);
-    setUpPrinter(printer_, doc.layoutTemplate().page, title);
+    setUpPrinter(printer_, doc.layoutTemplate().page, doc.title());
 
     auto button = [this](const QString &text) {
         auto *b = new QPushButton(text, this);
@@ -121,12 +120,12 @@ void PreviewDialog::printDocument()
 
 void PreviewDialog::savePdf()
 {
-    const QString path = ui().saveFileName(QStringLiteral("ذخيره PDF"), doc_.name() + QStringLiteral(".pdf"),
-                                           QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        ui().saveFileName(QStringLiteral("ذخيره PDF"), doc_.pdfFileName(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;
-    if (!writePdf(pages_, windowTitle(), path, &error))
+    if (!writePdf(pages_, pdfInfo(doc_.title()), path, &error))
         ui().message(error, MessageKind::Error);
 }
 

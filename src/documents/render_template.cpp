@@ -20,28 +20,6 @@ int usage()
     return 2;
 }
 
-// Rows whose every field shows its column name and the row number; number
-// columns get amounts.
-bv::ResultSet sampleRows(const Template &t, int count)
-{
-    bv::ResultSet rows;
-    QStringList numbers;
-    for (const Band &b : t.bands)
-        for (const Element &e : b.elements)
-            if (e.kind == ElementKind::Field && !rows.columns.contains(e.name)) {
-                rows.columns << e.name;
-                if (e.number)
-                    numbers << e.name;
-            }
-    for (int i = 1; i <= count; ++i) {
-        QVariantList row;
-        for (const QString &c : rows.columns)
-            row << (numbers.contains(c) ? QVariant(qint64(i) * 1250000) : QVariant(c + QLatin1Char(' ') + QString::number(i)));
-        rows.rows.push_back(row);
-    }
-    return rows;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -87,7 +65,7 @@ int main(int argc, char **argv)
         for (const auto &[label, value] : values)
             doc.setLabel(label, value);
         if (doc.layoutTemplate().bound)
-            doc.setRows(sampleRows(doc.layoutTemplate(), rowCount));
+            doc.setRows(placeholderRows(doc.layoutTemplate(), rowCount));
         if (!pdf.isEmpty()) {
             QString error;
             if (!doc.writePdf(pdf, &error)) {

@@ -166,7 +166,11 @@ void sabt_src::exportList()
 
 void sabt_src::showAgreementPage(const QString &templateName)
 {
-    report::runFill([&] { report::Document::load(templateName).preview(); });
+    report::runFill([&] {
+        report::Document page = report::Document::load(templateName);
+        page.setRecordKeyFrom(DBGrid1->currentRow());
+        page.preview();
+    });
 }
 
 }  // namespace bv

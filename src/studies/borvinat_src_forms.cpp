@@ -126,7 +126,9 @@ void borvinat_src::printChecklist(const StudyChecklist &fill)
         return;
     report::runFill([&] {
         const Db &db = dm().main();
-        report::Document doc = fill(db, studies::studyRow(db, id.toLongLong()));
+        const Row study = studies::studyRow(db, id.toLongLong());
+        report::Document doc = fill(db, study);
+        doc.setRecordKeyFrom(study);
         doc.preview();
     });
 }
@@ -139,6 +141,7 @@ void borvinat_src::printLetter(const LetterFill &fill, bool toClipboard)
     const studies::StudyLetterSource source{DBGrid1->currentRow(), last_};
     report::runFill([&] {
         report::Document doc = fill(dm().main(), source);
+        doc.setRecordKeyFrom(source.study);
         if (toClipboard)
             report::copyLetterText(doc);
         doc.preview();

@@ -143,6 +143,7 @@ report::Document attendanceSheet(const ResultSet &rows, const Row &place, const 
         doc.setLabel(QString::fromLatin1(column), place.value(QString::fromLatin1(column)).toString());
     doc.setLabel(QStringLiteral("jalase_no"), jalase_no);
     doc.setLabel(QStringLiteral("dat"), dat);
+    doc.setRecordKey(jalase_no + QLatin1Char(' ') + place.value(QStringLiteral("rosta")).toString());
     doc.setRows(rows);
     return doc;
 }

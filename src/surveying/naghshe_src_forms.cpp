@@ -74,6 +74,7 @@ void naghshe_src::printLetter(const LetterFill &fill, bool toClipboard)
         std::optional<report::Document> doc = fill(dm().main(), source);
         if (!doc)
             return;
+        doc->setRecordKeyFrom(source.project);
         if (toClipboard)
             report::copyLetterText(*doc);
         doc->preview();

@@ -42,7 +42,11 @@ std::optional<QString> ScriptedInteraction::input(const QString &, const QString
 }
 
 QString ScriptedInteraction::openFileName(const QString &, const QString &) { return next(files); }
-QString ScriptedInteraction::saveFileName(const QString &, const QString &, const QString &) { return next(files); }
+QString ScriptedInteraction::saveFileName(const QString &, const QString &suggested, const QString &)
+{
+    suggestedNames << suggested;
+    return next(files);
+}
 QString ScriptedInteraction::folderName(const QString &) { return next(files); }
 
 bool ScriptedInteraction::openWithDesktop(const QString &path)
@@ -73,7 +77,7 @@ QDate ScriptedInteraction::today()
 
 bool ScriptedInteraction::showDocument(ShownDocument &document, DocumentAction action)
 {
-    documents.push_back({document.documentName(), document.documentText(), action});
+    documents.push_back({document.documentName(), document.documentText(), action, document.documentTitle()});
     if (action == DocumentAction::Print)
         return true;
     if (previews.empty())

@@ -25,6 +25,7 @@ public:
     std::deque<std::optional<QString>> inputs;      // for input(); none left = cancelled
     QStringList prompts;
     std::deque<QString> files;                      // for open/save/folder choices; none left = cancelled
+    QStringList suggestedNames;                     // the names save dialogs offered
     QStringList opened;                   // files opened with the desktop
     bool desktopOpens = true;
     QString clipboard;
@@ -37,6 +38,7 @@ public:
         QString name;
         QString text;
         DocumentAction action;
+        QString title;
     };
     std::vector<ShownDoc> documents;
     // Previews: each handler decides what the user does and returns true for a

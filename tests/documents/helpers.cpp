@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace bv::test {
@@ -140,6 +141,15 @@ std::function<int(QDialog &)> printToFile(const QString &path, int from, int to)
             print.printer()->setFromTo(from, to);
         return int(QDialog::Accepted);
     };
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QList<QSizeF> pdfPageSizes(const QString &path)

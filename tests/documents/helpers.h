@@ -46,6 +46,9 @@ QString words(int n);
 // (0: all of them).
 std::function<int(QDialog &)> printToFile(const QString &path, int from = 0, int to = 0);
 
+// The text pdftotext reads from a PDF; empty when it cannot.
+QString pdfText(const QString &path);
+
 // Page sizes in points from a PDF's page objects, one per page.
 QList<QSizeF> pdfPageSizes(const QString &path);
 

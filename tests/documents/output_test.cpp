@@ -1,9 +1,14 @@
+#include "filesafety.h"
 #include "helpers.h"
 #include "painter.h"
+#include "previewdialog.h"
+#include "scripted.h"
+#include "session.h"
 #include "templatecheck.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,16 +19,6 @@ using namespace bv::report;
 using namespace bv::test;
 
 namespace {
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    // Arabic letters come out in their presentation forms.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
 int runRenderTemplate(const QStringList &args)
 {
     QProcess p;
@@ -59,9 +54,10 @@ TEST(Output, PdfHoldsTheFilledText)
     QString error;
     ASSERT_TRUE(doc.writePdf(path, &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
-    const QString text = pdfText(path);
-    // The PDF keeps the stored ASCII digits; the font draws them in Persian.
-    EXPECT_TRUE(text.contains(QStringLiteral("8123"))) << text.toStdString();
+    // Arabic letters come out in their presentation forms.
+    const QString text = pdfText(path).normalized(QString::NormalizationForm_KC);
+    // The font draws the stored digits in Persian, and the PDF reads them so.
+    EXPECT_TRUE(text.contains(QStringLiteral("۸۱۲۳"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("قرارداد"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("پارس"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("peymankar"))) << text.toStdString();
@@ -153,4 +149,52 @@ TEST(Output, PersianTextIsShapedNotDrawnLetterByLetter)
     const int apartRuns = runs(apart.renderImages(100).at(0));
     EXPECT_GE(joinedRuns, 1);
     EXPECT_LT(joinedRuns, apartRuns);
+}
+
+TEST(Output, SavedPdfSaysWhatItIsAndWhoMadeIt)
+{
+    const Session before = session();
+    session().karbar = QStringLiteral("maryam");
+    session().nam = QStringLiteral("مريم احمدي");
+    QTemporaryDir dir;
+    const Document doc = filledExtensionLetter();
+    EXPECT_EQ(doc.title(), QStringLiteral("تمديد قرارداد - 8123 کلاته"));
+
+    PreviewDialog dialog(doc);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("پيش نمايش - تمديد قرارداد - 8123 کلاته"));
+    const QString path = dir.filePath(QStringLiteral("saved.pdf"));
+    user().files = {path};
+    dialog.pdf_btn->click();
+    EXPECT_EQ(user().suggestedNames, QStringList{QStringLiteral("تمديد قرارداد - 8123 کلاته.pdf")});
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Title:\\s+تمديد قرارداد - 8123 کلاته\\n"))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Author:\\s+مريم احمدي\\n")))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Creator:\\s+Borvinat\\n")))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << shown.toStdString();
+    }
+
+    // A study names its contract by the consultant's number; a row without a
+    // key leaves the document's caption alone, and the first key stays.
+    Document study = Document::load(QStringLiteral("m_frm_tamdid"));
+    study.fillFromRow({{QStringLiteral("peymankar"), QStringLiteral("پارس")}});
+    EXPECT_EQ(study.title(), QStringLiteral("نامه تمديد قرارداد"));
+    study.fillFromRow({{QStringLiteral("moshaver_prot_no"), QStringLiteral(" 55/ب ")}, {QStringLiteral("rosta"), QStringLiteral("باغ")}});
+    study.setRecordKeyFrom({{QStringLiteral("rosta"), QStringLiteral("کلاته")}});
+    EXPECT_EQ(study.recordKey(), QStringLiteral("55/ب باغ"));
+    // The offered file name holds on any file system: no separators, no colon.
+    Document form = Document::load(QStringLiteral("frm_checklist2"));
+    form.setRecordKey(QStringLiteral("12/4 \"ده\" بالا"));
+    const QString name = form.pdfFileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("فرم 13_ چک ليست"))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(QStringLiteral("12_4 _ده_ بالا.pdf"))) << name.toStdString();
+    EXPECT_EQ(safeFileName(QStringLiteral("con.txt")), QStringLiteral("_con.txt"));
+    EXPECT_EQ(safeFileName(QStringLiteral("نامه. . ")), QStringLiteral("نامه"));
+    EXPECT_EQ(safeFileName(QStringLiteral("a\u202Efdp.exe")), QStringLiteral("a_fdp.exe"));
+    EXPECT_LE(safeFileName(QString(300, QChar(0x0628))).toUtf8().size(), 200);
+    session() = before;
 }

@@ -18,7 +18,10 @@ fail() { echo "FAIL: $*"; failed=1; }
 for path in ./usr/bin/borvinat ./usr/share/applications/borvinat.desktop \
             ./usr/share/icons/hicolor/scalable/apps/borvinat.svg \
             ./usr/share/borvinat/fonts/Vazirmatn-FD-Regular.ttf ./usr/share/borvinat/fonts/Vazirmatn-FD-Bold.ttf \
-            ./usr/share/borvinat/fonts/Vazirmatn-Regular.ttf ./usr/share/borvinat/fonts/Vazirmatn-Bold.ttf; do
+            ./usr/share/borvinat/fonts/Vazirmatn-Regular.ttf ./usr/share/borvinat/fonts/Vazirmatn-Bold.ttf \
+            ./usr/share/borvinat/fonts/companions/Vazirmatn-FD-Regular-Text1.ttf \
+            ./usr/share/borvinat/fonts/companions/Vazirmatn-FD-Bold-Text1.ttf \
+            ./usr/share/borvinat/fonts/companions/OFL.txt; do
   grep -qE " ${path//./\\.}\$" <<<"$contents" || fail "$path is not in the package"
 done
 # The program finds its fonts from /usr/bin through ../share/borvinat/fonts.

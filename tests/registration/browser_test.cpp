@@ -3,6 +3,7 @@
 #include "attachment_window.h"
 #include "attachments.h"
 #include "browsergrid.h"
+#include "document.h"
 #include "filters.h"
 #include "grid_rows.h"
 #include "pages.h"
@@ -351,6 +352,10 @@ TEST_P(RegistrationBrowserTest, AttachmentsDocumentsAndPagesOpenFromTheMenu)
     ASSERT_EQ(user().documents.size(), 1u);
     EXPECT_EQ(user().documents.front().name, "sabt_gh3");
     EXPECT_TRUE(user().documents.front().text.contains("1.40"));
+    // The page is titled for the job it was printed for.
+    const QString key = report::recordKeyOf(w.DBGrid1->currentRow());
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_EQ(user().documents.front().title, report::Document::load("sabt_gh3").caption() + " - " + key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegistrationBrowserTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

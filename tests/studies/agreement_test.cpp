@@ -290,6 +290,7 @@ TEST_P(AgreementPagesTest, BrowserItemsAskTheKindAndPreview)
     ASSERT_EQ(user().documents.size(), 1u);
     EXPECT_EQ(user().documents.front().name, "m_movafeghatname3_1");
     EXPECT_TRUE(user().documents.front().text.contains(QStringLiteral("تفاهم نامه")));
+    EXPECT_TRUE(user().documents.front().title.endsWith(QStringLiteral("village 1"))) << user().documents.front().title.toStdString();
     // A font size that is no whole number: its message, no document.
     user().clear();
     user().inputs = {std::nullopt, QStringLiteral("x")};

@@ -570,8 +570,11 @@ TEST_P(AgreementsTest, PrintAllPagesRunsEachItemInOrder)
                                   "movafeghatname23", "movafeghatname19", "movafeghatname24", "movafeghatname25",
                                   "movafeghatname26"};
     QStringList shown;
-    for (const auto &d : user().documents)
+    for (const auto &d : user().documents) {
         shown << d.name;
+        // Each page says which contract and village it is for.
+        EXPECT_TRUE(d.title.endsWith(QStringLiteral(" - 8123 کلاته"))) << d.title.toStdString();
+    }
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(user().messageTexts(), QStringList(5, missingDocumentMessage));
     // N111 after the cover, N211 and N210 after page 12, N52001 and N51 after page 17.

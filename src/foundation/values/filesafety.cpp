@@ -15,11 +15,24 @@ QString safeExtension(const QString &stored)
 QString safeFileName(const QString &description)
 {
     QString name = description;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
-    name.replace(separators, QStringLiteral("_"));
+    // Separators, characters Windows refuses, and direction overrides that would
+    // show a name otherwise than it is.
+    static const QRegularExpression refused(
+        QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f\\x7f\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]"));
+    name.replace(refused, QStringLiteral("_"));
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
     name = name.trimmed();
+    // Most file systems allow 255 bytes; room is left for a suffix and a copy number.
+    while (name.toUtf8().size() > 200 || (!name.isEmpty() && name.back().isHighSurrogate()))
+        name.chop(1);
+    // Windows drops trailing dots and spaces, and reserves the device names.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(name).hasMatch())
+        name.prepend(QLatin1Char('_'));
     return name.isEmpty() ? QStringLiteral("file") : name;
 }
 

@@ -9,7 +9,9 @@ namespace bv {
 // anything else gives an empty suffix.
 QString safeExtension(const QString &stored);
 
-// A description made usable as a file name: no path separators, no leading dots.
+// A description made usable as a file name on any file system: no path
+// separators or characters Windows refuses, no direction overrides, no leading
+// or trailing dots, no device names, at most 200 bytes.
 QString safeFileName(const QString &description);
 
 // Writes `bytes` to `path` through a temporary file renamed at the end, so that

@@ -25,6 +25,8 @@ public:
     virtual ~ShownDocument() = default;
     virtual QString documentName() const = 0;  // the template's name
     virtual QString documentText() const = 0;  // its text in reading order
+    // What it is, as its window and saved file are titled.
+    virtual QString documentTitle() const { return documentName(); }
     // Runs the modal preview window; true when the document was printed from it.
     virtual bool runPreview() = 0;
     // Prints on the current printer without a preview; true when printed.
