@@ -1,5 +1,6 @@
 // Times the village search of the main window over 100,000 villages and
-// 100,000 rows in each of the five contract tables: the program's search (its
+// 100,000 rows in each of the five contract tables (one in fifty without its
+// code, named with the Persian yeh): the program's search (its
 // one statement through the data module, the rows gathered into villages by
 // the matching rule) beside the same statement run bare through the engine's
 // own client library, for names and codes of every length the search treats
@@ -8,9 +9,7 @@
 // runs alternate and their medians are printed. SQLite always; PostgreSQL
 // too when BORVINAT_TEST_PG names a cluster. Prints a table; never fails.
 #include "bench_support.h"
-#include "dates.h"
 #include "sample.h"
-#include "sample_consultants.h"
 #include "schema_builder.h"
 #include "village_file.h"
 #include "village_search.h"
@@ -33,15 +32,38 @@ void run(const QString &engine, Db &db, QTextStream &out)
     sample::Size size;
     size.counties = 12;
     size.villagesPerCounty = rowsPerTable / size.counties + 1;
-    size.contractors = 80;
-    size.registrationContractors = 60;
-    size.projects = size.studies = size.registrations = rowsPerTable;
-    size.contracts = 0;
+    size.contractors = 10;
+    size.registrationContractors = 10;
+    size.projects = size.studies = size.registrations = size.contracts = 0;
     double took = timed([&] { sample::fill(db, nullptr, size); });
-    // The sample makes half as many consultant jobs as studies and a tenth as
-    // many requests as projects: the rest of each hundred thousand.
+    // A record of each kind for every village, each table in another order of
+    // the villages; one in fifty stored as an old form would: without the
+    // code, the name typed with the Persian yeh.
+    const QString place = QStringLiteral("city, bakhsh, dehestan, rosta, cod");
+    const std::vector<std::pair<QString, QString>> kinds = {
+        {QStringLiteral("naghshe (%1, prot_no, prot_dat1, prot_dat2, prot_mablagh, pardakhti, status)"),
+         QStringLiteral("cod, '1401/03/01', '1402/03/01', 1250000000, 400000000, 'x'")},
+        {QStringLiteral("borvinat (%1, moshaver_prot_no, tarh_prot_dat, prot_mablagh, status)"),
+         QStringLiteral("cod, '1400/05/01', 850.5, 'x'")},
+        {QStringLiteral("sabti (%1, prot_no, prot_dat1, prot_dat2, mablagh_gh_1, hazine_map, status)"),
+         QStringLiteral("cod, '1402/02/15', '1402/08/15', 360000000, 180000000, 'x'")},
+        {QStringLiteral("moshaveran (%1, moshaver, moshaver_dat1, moshaver_dat2, karbar)"),
+         QStringLiteral("'m', '14000305', '14010305', 'admin'")},
+        {QStringLiteral("baravord (%1, dat_darkhast, mablagh)"), QStringLiteral("'1397/11/05', 960000000")},
+    };
     took += timed([&] {
-        db.transaction([&] { sample::fillConsultants(db, rowsPerTable / 2, rowsPerTable * 9 / 10, size.seed + 40); });
+        int order = 3;
+        for (const auto &[into, values] : kinds) {
+            db.transaction([&] {
+                db.exec(QStringLiteral("INSERT INTO %1 SELECT %2, %3 FROM abadiha ORDER BY (id * %4) % 100003")
+                            .arg(into.arg(place), place, values)
+                            .arg(order));
+                const QString table = into.section(QLatin1Char(' '), 0, 0);
+                db.exec(QStringLiteral("UPDATE %1 SET cod = '', rosta = REPLACE(rosta, ?, ?) WHERE id % 50 = 0").arg(table),
+                        {QString(QChar(0x064A)), QString(QChar(0x06CC))});
+            });
+            order += 4;
+        }
     });
     db.exec(db.dialect().engine() == Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     QStringList counts;
@@ -73,7 +95,7 @@ void run(const QString &engine, Db &db, QTextStream &out)
     };
     const std::vector<Case> cases = {
         {QStringLiteral("whole name"), name, admin},
-        {QStringLiteral("whole name, clerk"), name, clerk},
+        {QStringLiteral("name, clerk"), name, clerk},
         {QStringLiteral("3 letters"), name.left(3), admin},
         {QStringLiteral("2 letters"), name.left(2), admin},
         {QStringLiteral("1 letter"), name.left(1), admin},
@@ -82,43 +104,27 @@ void run(const QString &engine, Db &db, QTextStream &out)
         {QStringLiteral("code part"), village.value(QStringLiteral("cod")).toString().mid(3, 5), admin},
         {QStringLiteral("no such"), QStringLiteral("ژژژژ"), admin},
     };
-    out << QStringLiteral("typed: \"%1\"\n").arg(name);
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5\n")
-               .arg(QStringLiteral("case").leftJustified(18), QStringLiteral("villages").rightJustified(8),
-                    QStringLiteral("search ms").rightJustified(10), QStringLiteral("bare ms").rightJustified(9),
-                    QStringLiteral("ratio").rightJustified(6));
+    out << QStringLiteral("typed: \"%1\"; rows are the villages listed\n").arg(name);
+    bench::printTimingHeading(out);
     for (const Case &k : cases) {
         const SearchStatement s = searchStatement(db.dialect(), k.typed, k.user);
-        int found = 0;
-        auto measured = [&] { found = int(findVillages(db, k.typed, k.user).hits.size()); };
-        auto bare = [&] { bench::bareSelect(db, s.sql, s.values); };
-        measured();
-        bare();
-        std::vector<double> ours, reference;
-        for (int i = 0; i < rounds; ++i) {
-            ours.push_back(timed(measured));
-            reference.push_back(timed(bare));
-        }
-        const double a = median(ours), b = median(reference);
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5\n")
-                   .arg(k.name.leftJustified(18))
-                   .arg(found, 8)
-                   .arg(a, 10, 'f', 1)
-                   .arg(b, 9, 'f', 1)
-                   .arg(b > 0 ? a / b : 0, 6, 'f', 2)
-            << Qt::flush;
+        bench::timeAgainstBare(
+            out, k.name, rounds, [&] { return int(findVillages(db, k.typed, k.user).hits.size()); },
+            [&] { bench::bareSelect(db, s.sql, s.values); });
+        out << Qt::flush;
     }
 
     // One village's whole file: its registry row and every section.
-    const Place place{village.value(QStringLiteral("city")).toString(), village.value(QStringLiteral("bakhsh")).toString(),
+    const Place found{village.value(QStringLiteral("city")).toString(), village.value(QStringLiteral("bakhsh")).toString(),
                       village.value(QStringLiteral("dehestan")).toString(), name,
                       village.value(QStringLiteral("cod")).toString()};
+    const QString today = QStringLiteral("1403/06/01");
     std::vector<double> reads;
     size_t records = 0;
-    readFile(db, place, admin, jalaliToday());
+    readFile(db, found, admin, today);
     for (int i = 0; i < rounds; ++i)
         reads.push_back(timed([&] {
-            const VillageFile file = readFile(db, place, admin, jalaliToday());
+            const VillageFile file = readFile(db, found, admin, today);
             records = 0;
             for (const Section &section : file.sections)
                 records += section.records.size();

@@ -25,10 +25,27 @@ void showWith(QDialog &window, QPushButton *save, bool allowed)
     save->setEnabled(was);
 }
 
-Row storedRow(const QString &table, qint64 id)
+// The survey and study windows start from the stored row.
+template <class Window>
+bool editStored(const QString &table, qint64 id, const PageRights &rights)
 {
     const std::vector<Row> rows = dm().main().rows(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id});
-    return rows.empty() ? Row() : rows.front();
+    if (rows.empty())
+        return false;
+    Window &w = windows::get<Window>();
+    w.startEdit(rows.front());
+    showWith(w, w.edit_btn, rights.edit);
+    return true;
+}
+
+// The registration and consultant windows read the row themselves and say
+// when it is gone.
+template <class Window>
+void editById(qint64 id, const PageRights &rights)
+{
+    Window &w = windows::get<Window>();
+    if (w.startEdit(id))
+        showWith(w, w.edit_btn, rights.edit);
 }
 
 void openRequest(qint64 id, const PageRights &rights)
@@ -62,36 +79,16 @@ void openRecord(Subsystem kind, qint64 id, const PageRights &rights)
 {
     try {
         switch (kind) {
-        case Subsystem::Survey: {
-            const Row row = storedRow(QStringLiteral("naghshe"), id);
-            if (row.isEmpty())
-                break;
-            naghshe_ins &w = windows::get<naghshe_ins>();
-            w.startEdit(row);
-            showWith(w, w.edit_btn, rights.edit);
-            return;
-        }
-        case Subsystem::Studies: {
-            const Row row = storedRow(QStringLiteral("borvinat"), id);
-            if (row.isEmpty())
-                break;
-            borvinat_ins &w = windows::get<borvinat_ins>();
-            w.startEdit(row);
-            showWith(w, w.edit_btn, rights.edit);
-            return;
-        }
-        case Subsystem::Registration: {
-            sabt_ins &w = windows::get<sabt_ins>();
-            if (w.startEdit(id))
-                showWith(w, w.edit_btn, rights.edit);
-            return;
-        }
-        case Subsystem::Consultants: {
-            moshaveran_ins &w = windows::get<moshaveran_ins>();
-            if (w.startEdit(id))
-                showWith(w, w.edit_btn, rights.edit);
-            return;
-        }
+        case Subsystem::Survey:
+            if (editStored<naghshe_ins>(QStringLiteral("naghshe"), id, rights))
+                return;
+            break;
+        case Subsystem::Studies:
+            if (editStored<borvinat_ins>(QStringLiteral("borvinat"), id, rights))
+                return;
+            break;
+        case Subsystem::Registration: editById<sabt_ins>(id, rights); return;
+        case Subsystem::Consultants: editById<moshaveran_ins>(id, rights); return;
         case Subsystem::Requests: openRequest(id, rights); return;
         }
         ui().message(recordGoneMessage);

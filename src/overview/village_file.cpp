@@ -191,13 +191,21 @@ const Reader &readerOf(Subsystem id)
     return readers.at(id);
 }
 
-// The rows of `table` that may belong to the village: its code, or none (the
-// expression the tables' code index holds), within the user's scope.
+// The rows of `table` of the village within the user's scope: those of its
+// code, and those without a code of its county and name (the code through
+// the expression the tables' code index holds).
 Conditions candidates(const Dialect &dialect, const QString &table, const Place &village, const Session &user,
                       bool ownJobsOnly)
 {
     Conditions c = ownJobsOnly ? consultants::jobConditions(dialect, {}, user) : Conditions(dialect);
-    c.fixed(QStringLiteral("TRIM(COALESCE(%1.cod, '')) IN ('', ?)").arg(table), {codeOf(village.cod)});
+    const QString code = QStringLiteral("TRIM(COALESCE(%1.cod, ''))").arg(table);
+    c.fixed(code + QStringLiteral(" IN ('', ?)"), {codeOf(village.cod)});
+    QVariantList values;
+    const QString county = nameKeySql(table + QStringLiteral(".city"), values);
+    values << nameKey(village.city);
+    const QString name = nameKeySql(table + QStringLiteral(".rosta"), values);
+    values << nameKey(village.rosta);
+    c.fixed(QStringLiteral("%1 <> '' OR (%2 = ? AND %3 = ?)").arg(code, county, name), values);
     addCountyScope(c, user, table + QStringLiteral(".city"));
     return c;
 }
@@ -225,11 +233,11 @@ bool isDate(const QString &date)
 }
 
 // Events of side tables (attachments, meetings, letters) of the section's
-// records: `sql` reads (owner, date, text) for every candidate record.
-void addSideEvents(const Db &db, const QString &sql, const Conditions &c, const QString &prefix, Subsystem id,
+// records, from their rows of (owner, date, text).
+void addSideEvents(const ResultSet &rows, const QString &prefix, Subsystem id,
                    const std::map<qint64, const Record *> &records, std::vector<Event> &events)
 {
-    for (const QVariantList &r : db.select(sql, c.values()).rows) {
+    for (const QVariantList &r : rows.rows) {
         const auto it = records.find(r[0].toLongLong());
         if (it != records.end() && isDate(r[1].toString()))
             events.push_back({r[1].toString(), prefix + r[2].toString(), id, it->first, it->second->title(), sideStep});
@@ -274,29 +282,39 @@ Section readSection(const Db &db, Subsystem id, const PageRights &rights, const 
         }
     }
 
+    if (section.records.empty())
+        return section;
     std::map<qint64, const Record *> byId;
-    for (const Record &rec : section.records)
+    QVariantList ids;
+    QStringList marks;
+    for (const Record &rec : section.records) {
         byId[rec.id] = &rec;
-    const QString owners = QStringLiteral("(SELECT %1.id FROM %1%2)").arg(t, c.where());
+        ids << rec.id;
+        marks << QStringLiteral("?");
+    }
+    const QString owners = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     if (!source.attachmentTable.isEmpty()) {
-        const QString sql = QStringLiteral("SELECT %1, dat, cmt FROM %2 WHERE %1 IN %3")
-                                .arg(source.attachmentOwner, source.attachmentTable, owners);
+        const ResultSet files = db.select(QStringLiteral("SELECT %1, dat, cmt FROM %2 WHERE %1 IN %3")
+                                              .arg(source.attachmentOwner, source.attachmentTable, owners),
+                                          ids);
         std::map<qint64, int> counts;
-        for (const QVariantList &r : db.select(sql, c.values()).rows)
+        for (const QVariantList &r : files.rows)
             ++counts[r[0].toLongLong()];
         for (Record &rec : section.records)
             rec.attachments = counts[rec.id];
-        addSideEvents(db, sql, c, QStringLiteral("ضميمه: "), id, byId, events);
+        addSideEvents(files, QStringLiteral("ضميمه: "), id, byId, events);
     }
     if (id == Subsystem::Studies)
-        addSideEvents(db,
-                      QStringLiteral("SELECT borvinat_id, dat, title FROM jalasat WHERE borvinat_id IN %1 "
-                                     "GROUP BY borvinat_id, dat, title")
-                          .arg(owners),
-                      c, QStringLiteral("جلسه: "), id, byId, events);
+        addSideEvents(db.select(QStringLiteral("SELECT borvinat_id, dat, title FROM jalasat WHERE borvinat_id IN %1 "
+                                               "GROUP BY borvinat_id, dat, title")
+                                    .arg(owners),
+                                ids),
+                      QStringLiteral("جلسه: "), id, byId, events);
     if (id == Subsystem::Registration)
-        addSideEvents(db, QStringLiteral("SELECT sabti_id, paper_dat, mozo FROM sabti_mokatebat WHERE sabti_id IN %1").arg(owners),
-                      c, QStringLiteral("نامه: "), id, byId, events);
+        addSideEvents(db.select(QStringLiteral("SELECT sabti_id, paper_dat, mozo FROM sabti_mokatebat WHERE sabti_id IN %1")
+                                    .arg(owners),
+                                ids),
+                      QStringLiteral("نامه: "), id, byId, events);
     return section;
 }
 

@@ -1,5 +1,6 @@
 #include "village_match.h"
 
+#include "foldsearch.h"
 #include "text.h"
 
 namespace bv::villagefile {
@@ -14,13 +15,32 @@ QString codeOf(const QString &stored)
     return stored.mid(from, to - from);
 }
 
+namespace {
+// What a name key leaves out: spaces, zero-width non-joiners, tatweels.
+const QString &dropped()
+{
+    static const QString characters = QStringLiteral(" \u200C\u0640");
+    return characters;
+}
+}  // namespace
+
 QString nameKey(const QString &name)
 {
     QString key;
     for (const QChar c : searchFold(name))
-        if (!c.isSpace() && c != QChar(0x200C) && c != QChar(0x0640))
+        if (!dropped().contains(c))
             key += c;
     return key;
+}
+
+QString nameKeySql(const QString &column, QVariantList &values)
+{
+    QString expression = foldedColumn(column, values);
+    for (const QChar c : dropped()) {
+        expression = QStringLiteral("REPLACE(%1, ?, '')").arg(expression);
+        values << QString(c);
+    }
+    return expression;
 }
 
 PlaceKey::PlaceKey(const Place &place) : code(codeOf(place.cod)), county(nameKey(place.city)), name(nameKey(place.rosta))

@@ -4,6 +4,7 @@
 // and village name as stored, compared without regard to the yeh and kaf
 // they were written with or to their spaces. No widgets.
 #include <QString>
+#include <QVariantList>
 
 namespace bv::villagefile {
 
@@ -19,6 +20,9 @@ QString codeOf(const QString &stored);
 // A county or village name as the rule compares it: folded like
 // searchFold(), without spaces, zero-width non-joiners and tatweels.
 QString nameKey(const QString &name);
+// The same key of a text column in SQL, its constants appended to `values`:
+// a query narrows its rows to a village's with it before the rule decides.
+QString nameKeySql(const QString &column, QVariantList &values);
 
 // What the rule compares of a place, computed once for the many comparisons
 // of a search.

@@ -5,6 +5,7 @@
 #include "village_sources.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 
@@ -41,12 +42,12 @@ SearchStatement searchStatement(const Dialect &dialect, const QString &typed, co
         Conditions c(dialect);
         c.fixed(part.expression + QStringLiteral(" like ?"), {pattern});
         addCountyScope(c, user, t + QStringLiteral(".city"));
-        const QString place = QStringLiteral("%1.city, %1.bakhsh, %1.dehestan, %1.rosta, %1.cod").arg(t);
-        // Grouped, so that a village of many contracts takes one of the table's rows.
-        const QString body = QStringLiteral("SELECT %1 AS source, %2 FROM %3%4%5 GROUP BY %2")
+        // The first rows found: the engine stops there without reading every
+        // match; the rows of one village become one when they are gathered.
+        const QString rows = QStringLiteral("SELECT %1 AS source, %2.city, %2.bakhsh, %2.dehestan, %2.rosta, %2.cod FROM %2%3%4")
                                  .arg(i)
-                                 .arg(place, t, part.join, c.where());
-        parts << QStringLiteral("SELECT * FROM (%1) s%2").arg(dialect.firstRows(body, rowsPerTable)).arg(i);
+                                 .arg(t, part.join, c.where());
+        parts << QStringLiteral("SELECT * FROM (%1) s%2").arg(dialect.firstRows(rows, rowsPerTable)).arg(i);
         values << c.values();
     }
     return {parts.join(QStringLiteral(" UNION ALL ")), values};
@@ -56,15 +57,24 @@ std::vector<Hit> gatherHits(const ResultSet &rows)
 {
     std::vector<Hit> hits;
     std::vector<PlaceKey> keys;
+    // The first village of each code and of each county and name: the one the
+    // rule would find first among all listed.
+    QHash<QString, size_t> byCode, byName;
     auto take = [&](const QVariantList &r) {
         const Place place{r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()};
         const PlaceKey key(place);
         const bool registered = r[0].toInt() == 0;
-        for (size_t i = 0; i < hits.size(); ++i)
-            if (belongsTo(keys[i], key)) {
-                hits[i].registered = hits[i].registered || registered;
-                return;
-            }
+        const QString name = key.county + QLatin1Char('\n') + key.name;
+        const QHash<QString, size_t> &index = key.code.isEmpty() ? byName : byCode;
+        const auto found = index.constFind(key.code.isEmpty() ? name : key.code);
+        if (found != index.constEnd() && belongsTo(keys[*found], key)) {
+            hits[*found].registered = hits[*found].registered || registered;
+            return;
+        }
+        if (!key.code.isEmpty() && !byCode.contains(key.code))
+            byCode.insert(key.code, hits.size());
+        if (!byName.contains(name))
+            byName.insert(name, hits.size());
         hits.push_back({place, registered});
         keys.push_back(key);
     };
