@@ -120,6 +120,7 @@ void parvande_rosta::showFile()
     onvan->setText(caption + QStringLiteral(": ") + villageTitle(file_.village)
                    + (file_.registry ? QString() : QStringLiteral(" - در فهرست آبادي ها ثبت نشده است")));
     abadi->setRows(registryRows(file_));
+    abadi->resizeColumnsToContents();
 
     // The pages after the registry are made afresh: the rights may have changed.
     while (pages->count() > 1) {
@@ -149,6 +150,8 @@ void parvande_rosta::showFile()
         pages->addTab(grid, QStringLiteral("%1 (%2)").arg(sourceOf(kind).caption).arg(s.records.size()));
     }
     ruydadha->setRows(timelineRows(file_.timeline));
+    // An event's name is read whole.
+    ruydadha->resizeColumnsToContents();
     std::vector<Subsystem> lanes;
     for (const Section &s : file_.sections)
         lanes.push_back(s.subsystem);

@@ -27,6 +27,7 @@
 #include <QChartView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,31 @@ TEST(VillageMatch, PartPatternsAndOverdueDays)
     EXPECT_EQ(daysOverdue(emptyDateMask, false, "1402/01/31"), 0);
     EXPECT_EQ(slashedDate("14000305"), "1400/03/05");
     EXPECT_TRUE(slashedDate("        ").isEmpty());
+}
+
+TEST(VillageMatch, SearchRowsGatherIntoVillagesTheRegistryNames)
+{
+    ResultSet rows;
+    rows.columns = {"source", "city", "bakhsh", "dehestan", "rosta", "cod"};
+    const QString arak = QStringLiteral("اراک");
+    rows.rows = {
+        // Contract rows first, as the engines may give them.
+        {1, arak, "", "", QStringLiteral("کلاته ميرزاي قديم"), "1001"},  // its code: the registry's village
+        {2, arak, "", "", persian(QStringLiteral("کلاته ميرزا")), ""},    // no code: by county and name
+        {3, arak, "", "", QStringLiteral("ده سرخ قديم"), ""},            // only the contracts know it
+        {4, arak, "", "", QStringLiteral("ده سرخ  قديم"), " "},
+        {5, arak, "", "", QStringLiteral("ده سرخ قديم"), "2002"},        // a code of its own: another village
+        {0, arak, "b", "d", QStringLiteral("کلاته ميرزا"), "1001"},
+    };
+    const std::vector<Hit> hits = gatherHits(rows);
+    ASSERT_EQ(hits.size(), 3u);
+    // Persian order: ده before کلاته; the two named alike by code.
+    EXPECT_EQ(hits[0].place.cod, "");
+    EXPECT_FALSE(hits[0].registered);
+    EXPECT_EQ(hits[1].place.cod, "2002");
+    EXPECT_EQ(hits[2].place.rosta, QStringLiteral("کلاته ميرزا"));
+    EXPECT_EQ(hits[2].place.bakhsh, "b");
+    EXPECT_TRUE(hits[2].registered);
 }
 
 TEST(VillageTimeline, NewestFirstThenKindRecordAndStep)
@@ -354,6 +380,60 @@ TEST_P(VillageFileTest, ThePrintedFileAndTheWorkbookHoldEverySection)
     const std::optional<SheetTable> events = readSheet(path, QStringLiteral("رويدادها"));
     ASSERT_TRUE(events.has_value());
     EXPECT_EQ(events->rows.size(), file.timeline.size());
+}
+
+TEST_P(VillageFileTest, AVillageOnlyItsContractKnowsHasAFileToo)
+{
+    const Found found = findVillages(db(), sample::contractsOnlyVillage, admin);
+    ASSERT_EQ(found.hits.size(), 1u);
+    const VillageFile file = readFile(db(), found.hits[0].place, admin, "1404/01/01");
+    EXPECT_FALSE(file.registry.has_value());
+    ASSERT_EQ(file.section(Subsystem::Registration)->records.size(), 1u);
+    EXPECT_TRUE(file.section(Subsystem::Survey)->records.empty());
+    report::Document doc = documentOf(file, "1404/01/01");
+    EXPECT_TRUE(test::fullyFilled(doc));
+    EXPECT_TRUE(doc.isVisible("sabt"));
+    EXPECT_EQ(doc.label("khanevar"), "-");
+    EXPECT_EQ(doc.label("city"), QStringLiteral("اراک"));
+
+    // The chart: a lane per section, a mark per event.
+    std::vector<Subsystem> lanes;
+    for (const Section &s : file.sections)
+        lanes.push_back(s.subsystem);
+    std::unique_ptr<QChart> chart(buildTimelineChart(file.timeline, lanes));
+    ASSERT_EQ(chart->series().size(), 5);
+    int marks = 0;
+    for (QAbstractSeries *series : chart->series())
+        marks += int(static_cast<QScatterSeries *>(series)->count());
+    EXPECT_EQ(marks, int(file.timeline.size()));
+}
+
+TEST_P(VillageFileTest, ARecordOpensWithTheUsersRights)
+{
+    const Session viewer = clerk("viewer", {QStringLiteral("اراک")}, {});
+    grant(viewer.prsId, {"naghshe", "darkhast"}, {false, false, false, true});
+    session() = viewer;
+    parvande_rosta &file = windows::get<parvande_rosta>();
+    ASSERT_TRUE(file.showVillage(village));
+    ASSERT_EQ(file.file().sections.size(), 2u);
+    EXPECT_EQ(file.section(Subsystem::Registration), nullptr);
+
+    naghshe_ins &entry = windows::get<naghshe_ins>();
+    entry.edit_btn->setEnabled(true);
+    bool couldSave = true;
+    user().dialogs.push_back([&](QDialog &) {
+        couldSave = entry.edit_btn->isEnabled();
+        return 0;
+    });
+    file.openRecord(Subsystem::Survey, file.file().section(Subsystem::Survey)->records.front().id);
+    EXPECT_FALSE(couldSave);
+    // Left as it was for the survey browser.
+    EXPECT_TRUE(entry.edit_btn->isEnabled());
+
+    // An estimate request is opened only for an approval the user may give.
+    file.openRecord(Subsystem::Requests, file.file().section(Subsystem::Requests)->records.front().id);
+    EXPECT_EQ(user().messageTexts(), QStringList{noAccessMessage});
+    EXPECT_EQ(user().shownDialogs, QStringList{"naghshe_ins"});
 }
 
 TEST_P(VillageFileTest, FromTheMainWindowsSearchToARecordAndBack)
