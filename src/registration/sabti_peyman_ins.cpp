@@ -9,10 +9,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bv {
 
@@ -81,21 +78,7 @@ sabti_peyman_ins::sabti_peyman_ins(QWidget *parent)
     QWidget *insurance = f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
                                 {{QStringLiteral("شهرستان"), tamin_shahr},
                                  {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
-    auto *right = new QVBoxLayout;
-    right->addWidget(kindBox);
-    right->addWidget(person);
-    auto *left = new QVBoxLayout;
-    left->addWidget(work);
-    left->addWidget(firm);
-    left->addWidget(insurance);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    left->addLayout(buttons);
-    left->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(right);
-    layout->addLayout(left);
+    layColumns({person}, {work, firm, insurance});
 }
 
 void sabti_peyman_ins::fillLists()

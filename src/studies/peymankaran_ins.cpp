@@ -5,10 +5,7 @@
 #include "peymankaran_src.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bv {
 
@@ -61,19 +58,7 @@ peymankaran_ins::peymankaran_ins(QWidget *parent)
                                {QStringLiteral("تاريخ اعتبار گريد"), comp_etebar_dat},
                                {QStringLiteral("کد اقتصادي"), comp_eghtesadi_cod},
                                {QStringLiteral("شعبه تامين اجتماعي"), taminejtemaei}});
-    auto *right = new QVBoxLayout;
-    right->addWidget(kindBox);
-    right->addWidget(person);
-    auto *left = new QVBoxLayout;
-    left->addWidget(company);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    left->addLayout(buttons);
-    left->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(right);
-    layout->addLayout(left);
+    layColumns({person}, {company});
 }
 
 }  // namespace bv

@@ -6,10 +6,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bv {
 
@@ -60,20 +58,7 @@ peymankar_ins::peymankar_ins(QWidget *parent)
     QWidget *insurance = f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
                                 {{QStringLiteral("شهرستان"), tamin_shahr},
                                  {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
-    auto *right = new QVBoxLayout;
-    right->addWidget(kindBox);
-    right->addWidget(person);
-    auto *left = new QVBoxLayout;
-    left->addWidget(company);
-    left->addWidget(insurance);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    left->addLayout(buttons);
-    left->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(right);
-    layout->addLayout(left);
+    layColumns({person}, {company, insurance});
 
     // Enter moves along the entry order; in the last box it presses the visible button.
     f.enterChain({fname, lname, father, sh_no, nation, birthday, sodor, degree, phone, mobile, zipcode, hesab_no, bank,

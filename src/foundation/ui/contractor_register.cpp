@@ -145,6 +145,25 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
     connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
 }
 
+void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWidget *> &left)
+{
+    auto *rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(kindBox);
+    for (QWidget *w : right)
+        rightColumn->addWidget(w);
+    auto *leftColumn = new QVBoxLayout;
+    for (QWidget *w : left)
+        leftColumn->addWidget(w);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ins_btn);
+    buttons->addWidget(edit_btn);
+    leftColumn->addLayout(buttons);
+    leftColumn->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(rightColumn);
+    layout->addLayout(leftColumn);
+}
+
 void ContractorEntry::setKind(const QString &kind)
 {
     haghighi->group()->setExclusive(false);

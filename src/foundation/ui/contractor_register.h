@@ -123,7 +123,10 @@ protected:
     void setKind(const QString &kind);
     // Lists a new or edited contractor's boxes offer, refilled when it starts.
     virtual void fillLists() {}
-    // The box of the two kinds, for the window's layout.
+    // The window's two columns: the box of the two kinds above `right`, and
+    // `left` with the buttons under it.
+    void layColumns(const QList<QWidget *> &right, const QList<QWidget *> &left);
+    // The box of the two kinds.
     QGroupBox *kindBox;
     EntryForm *form_;
 
