@@ -172,13 +172,14 @@ void sabti_mokatebat::addLetter()
     if (acceptDates({paper_dat})) {
         try {
             const Db &db = dm().main();
-            switch (sabt::checkLetter(db, job_, letter)) {
-            case sabt::LetterCheck::SameLetter: ui().message(sabt::sameLetterMessage); break;
-            case sabt::LetterCheck::NumberUsed:
-                if (ui().question(sabt::numberUsedQuestion))
-                    sabt::addLetter(db, job_, letter);
+            switch (sabt::addLetter(db, job_, letter, false)) {
+            case sabt::LetterAdd::SameLetter: ui().message(sabt::sameLetterMessage); break;
+            case sabt::LetterAdd::NumberUsed:
+                if (ui().question(sabt::numberUsedQuestion)
+                    && sabt::addLetter(db, job_, letter, true) == sabt::LetterAdd::SameLetter)
+                    ui().message(sabt::sameLetterMessage);
                 break;
-            case sabt::LetterCheck::Free: sabt::addLetter(db, job_, letter); break;
+            case sabt::LetterAdd::Added: break;
             }
         } catch (const DbError &e) {
             ui().message(e.text(), MessageKind::Error);

@@ -87,11 +87,13 @@ bool dorbin_ins::insert()
     const survey::CameraEntry entry = typed();
     try {
         const Db &db = dm().main();
-        if (survey::cameraExists(db, entry)) {
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("dorbin"), {entry.city, entry.typ, entry.cod},
+                [&] { return survey::cameraExists(db, entry); },
+                [&] { survey::insertCamera(db, entry, session().karbar); })) {
             ui().message(survey::duplicateCameraMessage);
             return false;
         }
-        survey::insertCamera(db, entry, session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;
