@@ -149,7 +149,7 @@ TEST_P(DbTest, ANestedTransactionJoinsTheOuterOne)
 TEST_P(DbTest, AnAbandonedTransactionIsRolledBackButARunningOneIsLeftToItsOwner)
 {
     ASSERT_TRUE(db.handle().transaction());
-    db.exec("INSERT INTO people (name) VALUES (?)", {"abandoned"});
+    QSqlQuery(db.handle()).exec("INSERT INTO people (name) VALUES ('abandoned')");
     db.rollbackAbandoned();
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM people").toInt(), 0);
     // Nothing open: nothing happens, and the next transaction starts.
