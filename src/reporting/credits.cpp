@@ -34,9 +34,9 @@ CreditOutcome registerCredit(const Db &db, const CreditEntry &e)
     return added ? CreditOutcome::Registered : CreditOutcome::Duplicate;
 }
 
-void deleteCredit(const Db &db, qint64 id)
+bool deleteCredit(const Db &db, qint64 id)
 {
-    db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id});
+    return db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id}).numRowsAffected() > 0;
 }
 
 ResultSet creditList(const Db &db)
