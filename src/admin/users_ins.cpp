@@ -29,6 +29,7 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
     ps->setEchoMode(QLineEdit::Password);
     nam = new QLineEdit(this);
     mobile = new QLineEdit(this);
+    setDigitsBox(mobile);
     status = new QLineEdit(this);
     ostan = new QComboBox(this);
     semat = new QComboBox(this);

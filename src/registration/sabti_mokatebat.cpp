@@ -43,6 +43,7 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
         return c;
     };
     paper_no = new QLineEdit(this);
+    setDigitsBox(paper_no);
     paper_dat = new JalaliDateEdit(this);
     paper_dat->setCaption(dateCaption);
     taraf = editableChoice(this);

@@ -32,6 +32,7 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     tamin_sal = yearEdit(this);
     tamin_loc = new QComboBox(this);
     tarh_cod = new QLineEdit(this);
+    setDigitsBox(tarh_cod);
     city = new QComboBox(this);
     mablagh = new MonEdit(this);
     mablagh_naghshe = new MonEdit(this);

@@ -23,6 +23,7 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
     city->setEditable(true);
     typ = new QLineEdit(this);
     cod = new QLineEdit(this);
+    setDigitsBox(cod);
     prs = new QLineEdit(this);
     cmt = new QLineEdit(this);
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);

@@ -43,7 +43,9 @@ naghshe_src::naghshe_src(QWidget *parent)
     prot_dat->addItems({QStringLiteral(">"), QStringLiteral("="), QStringLiteral("<")});
     prot_dat->setCurrentIndex(-1);
     tamin_sal = new QLineEdit(this);
+    setDigitsBox(tamin_sal);
     prot_no = new QLineEdit(this);
+    setDigitsBox(prot_no);
     roz = new QLineEdit(QStringLiteral("15"), this);
     prot_dat2 = new JalaliDateEdit(this);
     prot_dat1_1 = new JalaliDateEdit(this);

@@ -34,6 +34,11 @@ QString normalizeInput(const QString &text)
     return asciiDigits(normalizeYeh(text)).trimmed();
 }
 
+QString normalizeText(const QString &text)
+{
+    return normalizeYeh(text).trimmed();
+}
+
 QString searchFold(const QString &text)
 {
     QString out = normalizeYeh(text);

@@ -12,10 +12,15 @@ QString normalizeYeh(const QString &text);
 // the Arabic decimal and thousands separators become "." and ",".
 QString asciiDigits(const QString &text);
 
-// What every text a person types goes through before it is stored, searched,
-// compared or used as a key: yeh and digits as above, outer spaces trimmed.
-// The kafs stay as typed.
+// What a number or code typed by a person goes through before it is stored,
+// searched, compared or used as a key: yeh and digits as above, outer spaces
+// trimmed. The kafs stay as typed.
 QString normalizeInput(const QString &text);
+
+// What free text typed by a person goes through: yeh as above, outer spaces
+// trimmed. Digits and punctuation (the Arabic comma too) stay as typed, so a
+// remark saved again unchanged is stored unchanged.
+QString normalizeText(const QString &text);
 
 // Folding for searches that must find a word whichever kaf or yeh it was typed
 // with: both kafs become the Arabic kaf, both yehs the Arabic yeh.
