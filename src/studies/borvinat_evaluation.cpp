@@ -208,7 +208,7 @@ EvaluationResult registerEvaluation(const Db &db, EvaluationKind kind, qint64 st
     EvaluationResult result;
     // After the last item the list offers none: Enter must not store a nameless row.
     if (t.twoLevel ? (e.kol.isEmpty() || e.joz.isEmpty()) : e.cmt.isEmpty())
-        return {EvaluationOutcome::NoItem, QStringLiteral("مقدار «نام آيتم» وارد نشده است")};
+        return {EvaluationOutcome::NoItem, missingFieldMessage(QStringLiteral("نام آيتم"))};
     QVariant top, score;
     if (t.scored) {
         const std::optional<QVariant> readTop =

@@ -1,5 +1,7 @@
 #include "borvinat_side.h"
 
+#include "text.h"
+
 namespace bv::studies {
 
 ResultSet programmes(const Db &db, qint64 study)
@@ -18,6 +20,11 @@ AddOutcome addProgramme(const Db &db, qint64 study, const QString &cmt, const QS
         },
         [&] { db.exec(QStringLiteral("INSERT INTO barnameha (borvinat_id, cmt, org) VALUES (?, ?, ?)"), key); });
     return added ? AddOutcome::Added : AddOutcome::Duplicate;
+}
+
+QString missingProgrammeField(const QString &cmt, const QString &org)
+{
+    return firstMissingField({{QStringLiteral("نام برنامه/پروژه"), cmt}, {QStringLiteral("نام دستگاه اجرايي"), org}});
 }
 
 bool deleteProgramme(const Db &db, qint64 id)

@@ -86,6 +86,10 @@ survey::CameraEntry dorbin_ins::typed() const
 bool dorbin_ins::insert()
 {
     const survey::CameraEntry entry = typed();
+    if (const QString missing = survey::missingCameraField(entry); !missing.isEmpty()) {
+        ui().message(missing, MessageKind::Warning);
+        return false;
+    }
     try {
         const Db &db = dm().main();
         if (!insertUnlessDuplicate(
@@ -109,6 +113,10 @@ bool dorbin_ins::edit()
 {
     if (editedId_ == 0)
         return false;
+    if (const QString missing = survey::missingCameraField(typed()); !missing.isEmpty()) {
+        ui().message(missing, MessageKind::Warning);
+        return false;
+    }
     try {
         const Db &db = dm().main();
         if (!guard_.save(

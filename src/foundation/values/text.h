@@ -1,6 +1,8 @@
 #pragma once
 // Normalisation of text typed by users before it is stored or compared.
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace bv {
 
@@ -21,6 +23,12 @@ QString normalizeInput(const QString &text);
 // trimmed. Digits and punctuation (the Arabic comma too) stay as typed, so a
 // remark saved again unchanged is stored unchanged.
 QString normalizeText(const QString &text);
+
+// The refusal of a field that must not be left empty, naming it.
+QString missingFieldMessage(const QString &field);
+// The refusal of the first (caption, typed text) pair whose text is empty;
+// empty when every one is filled.
+QString firstMissingField(const QList<std::pair<QString, QString>> &fields);
 
 // Folding for searches that must find a word whichever kaf or yeh it was typed
 // with: both kafs become the Arabic kaf, both yehs the Arabic yeh.
