@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -194,7 +194,7 @@ TEST(SpreadsheetReader, ACellBeyondTheSpreadsheetLimitsIsRefusedBeforeAnythingIs
     ExcelImport &window = windows::get<ExcelImport>();
     EXPECT_FALSE(window.load(farRow));
     EXPECT_EQ(user().messageTexts(), QStringList{excelReadErrorMessage()});
-    EXPECT_EQ(window.grid->rowCount(), 0);
+    EXPECT_EQ(window.grid->model()->rowCount(), 0);
 
     // Past the last column, a row or cell beyond the last row, a reference
     // that names no cell: all refused.
@@ -267,9 +267,11 @@ TEST(ExcelImportWindow, ShowsTheRowsOfSheet1)
     EXPECT_EQ(user().shownDialogs, QStringList{QStringLiteral("ExcelImport")});
     EXPECT_EQ(shownWidth, 870);
     EXPECT_EQ(window.cnt->text(), QStringLiteral("3"));
-    ASSERT_EQ(window.grid->rowCount(), 3);
-    EXPECT_EQ(window.grid->horizontalHeaderItem(0)->text(), QStringLiteral("cod"));
-    EXPECT_EQ(window.grid->item(0, 0)->text(), QStringLiteral("778899001122"));
+    // The grid shows the read table through its model.
+    ASSERT_EQ(window.grid->model()->rowCount(), 3);
+    EXPECT_EQ(window.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("cod"));
+    EXPECT_EQ(window.grid->model()->index(0, 0).data().toString(), QStringLiteral("778899001122"));
+    EXPECT_EQ(window.grid->model()->index(2, 1).data().toString(), QStringLiteral("ده"));
     EXPECT_EQ(window.grid->columnWidth(1), 100);
     EXPECT_TRUE(user().messages.empty());
 
@@ -289,14 +291,14 @@ TEST(ExcelImportWindow, WorkbookWithoutSheet1GivesTheMessageAndAnEmptyList)
     QTemporaryDir dir;
     ExcelImport &window = windows::get<ExcelImport>();
     ASSERT_TRUE(window.load(writeWorkbook(dir, QStringLiteral("Sheet1"))));
-    ASSERT_EQ(window.grid->rowCount(), 3);
+    ASSERT_EQ(window.grid->model()->rowCount(), 3);
     // Its first sheet holds data, but it is not named Sheet1.
     user().files = {writeWorkbook(dir, QStringLiteral("Villages"))};
     user().dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); });
     importFromExcel(900);
     EXPECT_EQ(user().messageTexts(),
               QStringList{QStringLiteral("خطا در خواندن فايل اکسل! لطفا فايل را ببنديد و يا از نام شيت آن مطمئن شويد Sheet1 ")});
-    EXPECT_EQ(window.grid->rowCount(), 0);
+    EXPECT_EQ(window.grid->model()->rowCount(), 0);
     EXPECT_EQ(window.cnt->text(), QStringLiteral("0"));
     EXPECT_EQ(user().shownDialogs.size(), 1);  // the window still opens
 
