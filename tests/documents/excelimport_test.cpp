@@ -234,6 +234,29 @@ TEST(SpreadsheetReader, AnOversizedPartIsRefusedByItsRecordedSizeBeforeItIsInfla
         rawWorkbook(dir, "strings.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings, quint64(1) << 30})));
 }
 
+// Written by fixtures/make_xls.py.
+QString xlsFixture(const char *name)
+{
+    return QStringLiteral(BV_XLS_FIXTURES "/") + QLatin1String(name);
+}
+
+TEST(SpreadsheetReader, ARealXlsIsReadLikeAWorkbook)
+{
+    const std::optional<SheetTable> t = readSheet(xlsFixture("sheet1.xls"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->columns, (QStringList{"cod", "rosta", "amount"}));
+    ASSERT_EQ(t->rows.size(), 3u);
+    EXPECT_EQ(t->rows[0], (QStringList{"778899001122", QStringLiteral("کلاته"), "12.5"}));
+    EXPECT_EQ(t->rows[2], (QStringList{"", QStringLiteral("ده"), ""}));
+}
+
+TEST(SpreadsheetReader, AnXlsWhoseSheetsDeclareTooManyCellsIsRefusedBeforeTheyAreRead)
+{
+    QString error;
+    EXPECT_FALSE(readSheet(xlsFixture("declared_huge.xls"), QStringLiteral("Sheet1"), &error));
+    EXPECT_EQ(error, QStringLiteral("the sheet is larger than this reader takes"));
+}
+
 TEST(SpreadsheetReader, AValueBeyondTheLastHeadingIsAColumn)
 {
     QTemporaryDir dir;
