@@ -1,6 +1,7 @@
 #include "lookupedit.h"
 
 #include "conditions.h"
+#include "rowguard.h"
 #include "text.h"
 
 #include <QSqlQuery>
@@ -81,16 +82,15 @@ LookupAdd addLookupItem(const Db &db, const QString &title, const QString &item)
     const QString typed = normalizeYeh(item);
     if (title.isEmpty() || typed.trimmed().isEmpty())
         return LookupAdd::Empty;
-    LookupAdd result = LookupAdd::Added;
-    db.transaction([&] {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM setting WHERE component = ? AND cmt = ?"), {title, typed}).toInt()
-            > 0) {
-            result = LookupAdd::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO setting (component, cmt) VALUES (?, ?)"), {title, typed});
-    });
-    return result;
+    const QVariantList key = {title, typed};
+    const bool added = insertUnlessDuplicate(
+        db, QStringLiteral("setting"), key,
+        [&] {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM setting WHERE component = ? AND cmt = ?"), key).toInt()
+                > 0;
+        },
+        [&] { db.exec(QStringLiteral("INSERT INTO setting (component, cmt) VALUES (?, ?)"), key); });
+    return added ? LookupAdd::Added : LookupAdd::Duplicate;
 }
 
 int removeLookupItem(const Db &db, const QString &title, const QString &item)

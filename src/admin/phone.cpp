@@ -24,6 +24,7 @@ phone::phone(QWidget *parent) : QDialog(parent)
 
     name = new QLineEdit(this);
     tel = new QLineEdit(this);
+    setDigitsBox(tel);
     cmt = new QLineEdit(this);
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     search_by = new QComboBox(this);

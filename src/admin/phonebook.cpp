@@ -2,6 +2,7 @@
 
 #include "conditions.h"
 #include "foldsearch.h"
+#include "rowguard.h"
 #include "text.h"
 
 namespace bv {
@@ -36,16 +37,14 @@ PhoneAdd addPhone(const Db &db, const QString &name, const QString &tel, const Q
     const QString typedName = normalizeYeh(name);
     if (typedName.trimmed().isEmpty())
         return PhoneAdd::EmptyName;
-    PhoneAdd result = PhoneAdd::Added;
-    db.transaction([&] {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM phone WHERE name = ?"), {typedName}).toInt() > 0) {
-            result = PhoneAdd::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO phone (name, tel, cmt) VALUES (?, ?, ?)"),
-                {typedName, normalizeInput(tel), normalizeYeh(cmt)});
-    });
-    return result;
+    const bool added = insertUnlessDuplicate(
+        db, QStringLiteral("phone"), {typedName},
+        [&] { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM phone WHERE name = ?"), {typedName}).toInt() > 0; },
+        [&] {
+            db.exec(QStringLiteral("INSERT INTO phone (name, tel, cmt) VALUES (?, ?, ?)"),
+                    {typedName, normalizeInput(tel), normalizeYeh(cmt)});
+        });
+    return added ? PhoneAdd::Added : PhoneAdd::Duplicate;
 }
 
 void removePhone(const Db &db, qint64 id)

@@ -127,11 +127,12 @@ bool users_ins::insert()
     }
     try {
         const Db &db = dm().main();
-        if (userNameTaken(db, account.us)) {
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("users"), {account.us}, [&] { return userNameTaken(db, account.us); },
+                [&] { insertAccount(db, account, typedText(ps), session().karbar); })) {
             ui().message(duplicateName);
             return false;
         }
-        insertAccount(db, account, typedText(ps), session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;

@@ -47,6 +47,7 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     ostan = editableChoice(this);
     ostan->setInsertPolicy(QComboBox::NoInsert);
     cod = new QLineEdit(this);
+    setDigitsBox(cod);
     city = new QLineEdit(this);
     rosta = new QLineEdit(this);
     CheckBox4 = new FilterCheck(QStringLiteral("استان"), {ostan}, this);

@@ -1,6 +1,7 @@
 #include "catalogues.h"
 
 #include "money.h"
+#include "rowguard.h"
 #include "text.h"
 
 #include <QSqlQuery>
@@ -141,20 +142,22 @@ CatalogueAdd addCatalogueItem(const Db &db, const CatalogueTable &t, const Catal
         keyValues << byColumn.at(QString::fromLatin1(k));
     }
     CatalogueAdd result;
-    db.transaction([&] {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table(t) + QStringLiteral(" WHERE ")
-                          + keyTerms.join(QStringLiteral(" AND ")),
-                      keyValues)
-                .toInt()
-            > 0) {
-            result.result = CatalogueAddResult::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table(t), columns.join(QStringLiteral(", ")),
-                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                values);
-    });
+    if (!insertUnlessDuplicate(
+            db, table(t), keyValues,
+            [&] {
+                return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table(t) + QStringLiteral(" WHERE ")
+                                     + keyTerms.join(QStringLiteral(" AND ")),
+                                 keyValues)
+                           .toInt()
+                    > 0;
+            },
+            [&] {
+                db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table(t), columns.join(QStringLiteral(", ")),
+                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        values);
+            }))
+        result.result = CatalogueAddResult::Duplicate;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "conditions.h"
 #include "money.h"
+#include "rowguard.h"
 #include "schema_tables.h"
 #include "text.h"
 
@@ -304,6 +305,8 @@ QString registerVillage(const Db &db, const Village &village, const QString &use
                   rosta = normalizeInput(village.rosta), cod = normalizeInput(village.cod);
     QString refusal;
     db.transaction([&] {
+        // Both checks are on the code, which every other clerk's registration waits for.
+        lockKey(db, QStringLiteral("abadiha"), {cod});
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM abadiha WHERE city = ? AND rosta = ? AND ostan = ? AND cod = ?"),
                       {city, rosta, ostan, cod})
                 .toInt()

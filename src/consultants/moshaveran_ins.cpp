@@ -240,11 +240,12 @@ bool moshaveran_ins::registerJob()
     qint64 id = 0;
     try {
         const Db &db = dm().main();
-        if (consultants::jobExists(db, t)) {
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("moshaveran"), {}, [&] { return consultants::jobExists(db, t); },
+                [&] { id = consultants::registerJob(db, t, tickedOffices(), session().karbar); })) {
             ui().message(consultants::duplicateJobMessage);
             return false;
         }
-        id = consultants::registerJob(db, t, tickedOffices(), session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bv::report {
@@ -18,13 +18,52 @@ QString excelReadErrorMessage()
     return QStringLiteral("خطا در خواندن فايل اکسل! لطفا فايل را ببنديد و يا از نام شيت آن مطمئن شويد Sheet1 ");
 }
 
+void SheetModel::setTable(SheetTable table)
+{
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+int SheetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(table_.rows.size());
+}
+
+int SheetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(table_.columns.size());
+}
+
+QVariant SheetModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return table_.rows[size_t(index.row())].value(index.column());
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return table_.columns.value(section);
+}
+
 ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExcelImport"));
     setWindowTitle(QStringLiteral("ExcelImport"));
     setLayoutDirection(Qt::RightToLeft);
-    grid = new QTableWidget(this);
+    grid = new QTableView(this);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sheet = new SheetModel(this);
+    grid->setModel(sheet);
+    // Rows of one height: the grid never measures a million of them.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultSectionSize(100);
     cnt = new QLabel(QStringLiteral("0"), this);
     progress = new QProgressBar(this);
     search_btn = new QPushButton(QStringLiteral("جستجو"), this);
@@ -45,30 +84,22 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     connect(transfer_btn, &QPushButton::clicked, this, &ExcelImport::transfer);
 }
 
-void ExcelImport::fill(const SheetTable &table)
+void ExcelImport::fill(SheetTable table)
 {
-    grid->clear();
-    grid->setColumnCount(int(table.columns.size()));
-    grid->setRowCount(int(table.rows.size()));
-    grid->setHorizontalHeaderLabels(table.columns);
-    for (int r = 0; r < int(table.rows.size()); ++r)
-        for (int c = 0; c < int(table.columns.size()); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(table.rows[size_t(r)][c]));
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setColumnWidth(c, 100);
     cnt->setText(QString::number(table.rows.size()));
+    sheet->setTable(std::move(table));
 }
 
 bool ExcelImport::load(const QString &path)
 {
     path_ = path;
-    const std::optional<SheetTable> table = readSheet(path, QStringLiteral("Sheet1"));
+    std::optional<SheetTable> table = readSheet(path, QStringLiteral("Sheet1"));
     if (!table) {
         fill(SheetTable{});
         ui().message(excelReadErrorMessage(), MessageKind::Error);
         return false;
     }
-    fill(*table);
+    fill(std::move(*table));
     return true;
 }
 
@@ -77,9 +108,10 @@ void ExcelImport::transfer()
     if (!ui().question(QStringLiteral("آيا از فايل خوانده شده و انتقال اطلاعات آن مطمئن هستيد؟")))
         return;
     // Walks the rows from the first to the last; nothing is stored.
-    progress->setRange(0, grid->rowCount());
+    const int rows = sheet->rowCount();
+    progress->setRange(0, rows);
     progress->setValue(0);
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < rows; ++r)
         progress->setValue(r + 1);
 }
 

@@ -3,21 +3,41 @@
 // before a transfer. The transfer walks the rows and stores nothing.
 #include "spreadsheetreader.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bv::report {
+
+// A read sheet shown as it is held: the grid asks for the cells it draws, so
+// a sheet of a million cells makes no item per cell.
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setTable(SheetTable table);
+    const SheetTable &table() const { return table_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    SheetTable table_;
+};
 
 class ExcelImport : public QDialog {
     Q_OBJECT
 public:
     explicit ExcelImport(QWidget *parent = nullptr);
 
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
+    SheetModel *sheet = nullptr;
     QLabel *cnt = nullptr;
     QProgressBar *progress = nullptr;
     QPushButton *search_btn = nullptr;    // "جستجو": reads the sheet again
@@ -30,7 +50,7 @@ public:
     const QString &path() const { return path_; }
 
 private:
-    void fill(const SheetTable &table);
+    void fill(SheetTable table);
     QString path_;
 };
 

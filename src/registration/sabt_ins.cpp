@@ -386,11 +386,12 @@ bool sabt_ins::registerJob()
     qint64 id = 0;
     try {
         const Db &db = dm().main();
-        if (sabt::jobExists(db, t)) {
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("sabti"), {}, [&] { return sabt::jobExists(db, t); },
+                [&] { id = sabt::registerJob(db, t, *values, session().karbar); })) {
             ui().message(sabt::duplicateJobMessage);
             return false;
         }
-        id = sabt::registerJob(db, t, *values, session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;

@@ -28,7 +28,9 @@ sabt_src::sabt_src(QWidget *parent) : BrowserFrame(QStringLiteral("sabt_src"), Q
     rosta = editableChoice(this);
     peymankar = editableChoice(this);
     prot_no = new QLineEdit(this);
+    setDigitsBox(prot_no);
     tamin_sal = new QLineEdit(this);
+    setDigitsBox(tamin_sal);
     list_city = new FilterList(QStringLiteral("شهرستان"), city, QStringLiteral("حذف شهرستان"), this);
     list_rosta = new FilterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"), this);
     list_peymankar = new FilterList(QStringLiteral("پيمانکار"), peymankar, QStringLiteral("حذف"), this);

@@ -1,6 +1,7 @@
 #include "sabti_correspondence.h"
 
 #include "filesafety.h"
+#include "rowguard.h"
 
 #include <QDir>
 
@@ -12,24 +13,33 @@ const QString letterColumns = QStringLiteral("id, sabti_id, paper_no, paper_dat,
 constexpr int subjectInName = 60;
 }  // namespace
 
-LetterCheck checkLetter(const Db &db, qint64 job, const LetterTexts &l)
+LetterAdd addLetter(const Db &db, qint64 job, const LetterTexts &l, bool numberReuseAccepted, qint64 *id)
 {
-    const int same = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti_mokatebat WHERE sabti_id = ? AND taraf = ? "
-                                              "AND mozo = ? AND paper_no = ?"),
-                               {job, l.taraf, l.mozo, l.paper_no})
-                         .toInt();
-    if (same > 0)
-        return LetterCheck::SameLetter;
-    const int used =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti_mokatebat WHERE paper_no = ?"), {l.paper_no}).toInt();
-    return used > 0 ? LetterCheck::NumberUsed : LetterCheck::Free;
-}
-
-qint64 addLetter(const Db &db, qint64 job, const LetterTexts &l)
-{
-    return db.insert(QStringLiteral("INSERT INTO sabti_mokatebat (sabti_id, paper_no, paper_dat, taraf, mozo, typ, post) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {job, l.paper_no, l.paper_dat, l.taraf, l.mozo, l.typ, l.post});
+    LetterAdd outcome = LetterAdd::Added;
+    insertUnlessDuplicate(
+        db, QStringLiteral("sabti_mokatebat"), {l.paper_no},
+        [&] {
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti_mokatebat WHERE sabti_id = ? AND taraf = ? "
+                                         "AND mozo = ? AND paper_no = ?"),
+                          {job, l.taraf, l.mozo, l.paper_no})
+                    .toInt()
+                > 0)
+                outcome = LetterAdd::SameLetter;
+            else if (!numberReuseAccepted
+                     && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti_mokatebat WHERE paper_no = ?"), {l.paper_no})
+                             .toInt()
+                         > 0)
+                outcome = LetterAdd::NumberUsed;
+            return outcome != LetterAdd::Added;
+        },
+        [&] {
+            const qint64 added = db.insert(QStringLiteral("INSERT INTO sabti_mokatebat (sabti_id, paper_no, paper_dat, "
+                                                          "taraf, mozo, typ, post) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                           {job, l.paper_no, l.paper_dat, l.taraf, l.mozo, l.typ, l.post});
+            if (id)
+                *id = added;
+        });
+    return outcome;
 }
 
 ResultSet jobLetters(const Db &db, qint64 job)

@@ -15,18 +15,20 @@ struct LetterTexts {
     QString paper_no, paper_dat, taraf, typ, post, mozo;
 };
 
-// What the checks of a new letter found.
-enum class LetterCheck {
-    Free,             // no letter uses the number
-    NumberUsed,       // a letter (of any job) uses the number: the user decides
+// What became of a new letter.
+enum class LetterAdd {
+    Added,
+    NumberUsed,       // a letter (of any job) uses the number: not added until the user accepts
     SameLetter,       // the job has a letter of the same number, party and subject: refused
 };
-LetterCheck checkLetter(const Db &db, qint64 job, const LetterTexts &letter);
+// Adds the letter unless the checks above refuse it, looked at with the
+// number held so that two clerks adding one number at once are both checked.
+// `id`, when given, receives the new letter's id. Throws DbError.
+LetterAdd addLetter(const Db &db, qint64 job, const LetterTexts &letter, bool numberReuseAccepted,
+                    qint64 *id = nullptr);
 inline const QString sameLetterMessage = QStringLiteral("شماره نامه، موضوع و طرف مکاتبه تکراريست");
 inline const QString numberUsedQuestion = QStringLiteral("هشدار! شماره نامه تکراريست. آيا ميخواهيد ادامه دهيد؟");
 
-// Throws DbError.
-qint64 addLetter(const Db &db, qint64 job, const LetterTexts &letter);
 
 // The letters of one job, in registration order.
 ResultSet jobLetters(const Db &db, qint64 job);

@@ -43,6 +43,7 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
         return c;
     };
     paper_no = new QLineEdit(this);
+    setDigitsBox(paper_no);
     paper_dat = new JalaliDateEdit(this);
     paper_dat->setCaption(dateCaption);
     taraf = editableChoice(this);
@@ -172,13 +173,14 @@ void sabti_mokatebat::addLetter()
     if (acceptDates({paper_dat})) {
         try {
             const Db &db = dm().main();
-            switch (sabt::checkLetter(db, job_, letter)) {
-            case sabt::LetterCheck::SameLetter: ui().message(sabt::sameLetterMessage); break;
-            case sabt::LetterCheck::NumberUsed:
-                if (ui().question(sabt::numberUsedQuestion))
-                    sabt::addLetter(db, job_, letter);
+            switch (sabt::addLetter(db, job_, letter, false)) {
+            case sabt::LetterAdd::SameLetter: ui().message(sabt::sameLetterMessage); break;
+            case sabt::LetterAdd::NumberUsed:
+                if (ui().question(sabt::numberUsedQuestion)
+                    && sabt::addLetter(db, job_, letter, true) == sabt::LetterAdd::SameLetter)
+                    ui().message(sabt::sameLetterMessage);
                 break;
-            case sabt::LetterCheck::Free: sabt::addLetter(db, job_, letter); break;
+            case sabt::LetterAdd::Added: break;
             }
         } catch (const DbError &e) {
             ui().message(e.text(), MessageKind::Error);

@@ -1,5 +1,7 @@
 #include "credits.h"
 
+#include "rowguard.h"
+
 namespace bv::reporting {
 
 std::optional<Money> studiesShare(Money allocated, Money surveying)
@@ -13,26 +15,28 @@ CreditOutcome registerCredit(const Db &db, const CreditEntry &e)
 {
     if (e.mablagh_naghshe > e.mablagh || e.mablagh_fani.isNegative())
         return CreditOutcome::SurveyingAboveAllocation;
-    CreditOutcome outcome = CreditOutcome::Registered;
-    db.transaction([&] {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM etebarat WHERE tarh_cod = ? AND tamin_sal = ? AND city = ?"),
-                      {e.tarh_cod, e.tamin_sal, e.city})
-                .toInt()
-            > 0) {
-            outcome = CreditOutcome::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO etebarat (tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
-                               "mablagh_fani) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {e.tamin_sal, e.tamin_loc, e.tarh_cod, e.city, e.mablagh.toSql(), e.mablagh_naghshe.toSql(),
-                 e.mablagh_fani.toSql()});
-    });
-    return outcome;
+    const QVariantList key = {e.tarh_cod, e.tamin_sal, e.city};
+    const bool added = insertUnlessDuplicate(
+        db, QStringLiteral("etebarat"), key,
+        [&] {
+            return db.scalar(
+                         QStringLiteral("SELECT COUNT(*) FROM etebarat WHERE tarh_cod = ? AND tamin_sal = ? AND city = ?"),
+                         key)
+                       .toInt()
+                > 0;
+        },
+        [&] {
+            db.exec(QStringLiteral("INSERT INTO etebarat (tamin_sal, tamin_loc, tarh_cod, city, mablagh, "
+                                   "mablagh_naghshe, mablagh_fani) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {e.tamin_sal, e.tamin_loc, e.tarh_cod, e.city, e.mablagh.toSql(), e.mablagh_naghshe.toSql(),
+                     e.mablagh_fani.toSql()});
+        });
+    return added ? CreditOutcome::Registered : CreditOutcome::Duplicate;
 }
 
-void deleteCredit(const Db &db, qint64 id)
+bool deleteCredit(const Db &db, qint64 id)
 {
-    db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id});
+    return db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id}).numRowsAffected() > 0;
 }
 
 ResultSet creditList(const Db &db)

@@ -29,7 +29,8 @@ enum class CreditOutcome { Registered, Duplicate, SurveyingAboveAllocation };
 // Refuses a plan code, year and county already registered, and a split whose
 // surveying part is above the allocation; otherwise inserts the row.
 CreditOutcome registerCredit(const Db &db, const CreditEntry &entry);
-void deleteCredit(const Db &db, qint64 id);
+// False, with nothing written, when the row was already gone.
+bool deleteCredit(const Db &db, qint64 id);
 
 // The register's rows in the grid's column order, oldest first.
 ResultSet creditList(const Db &db);

@@ -6,6 +6,7 @@
 #include "interaction.h"
 #include "lookuplists.h"
 #include "monedit.h"
+#include "rowguard.h"
 #include "villages.h"
 #include "widgets.h"
 #include "yearedit.h"
@@ -31,6 +32,7 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     tamin_sal = yearEdit(this);
     tamin_loc = new QComboBox(this);
     tarh_cod = new QLineEdit(this);
+    setDigitsBox(tarh_cod);
     city = new QComboBox(this);
     mablagh = new MonEdit(this);
     mablagh_naghshe = new MonEdit(this);
@@ -174,14 +176,15 @@ void etebarat::deleteCredit()
     mablagh->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh"))));
     mablagh_naghshe->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_naghshe"))));
     mablagh_fani->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_fani"))));
+    bool found = false;
     try {
-        reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong());
+        found = reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong());
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return;
     }
     reread();
-    ui().message(deletedMessage);
+    reportDelete(found);
 }
 
 void etebarat::exportList()

@@ -56,6 +56,7 @@ rep::rep(QWidget *parent) : QDialog(parent)
     peymankar = new QLineEdit(this);
     bakhsh = new QLineEdit(this);
     prot_no = new QLineEdit(this);
+    setDigitsBox(prot_no);
     dehestan = new QLineEdit(this);
     CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
     CheckBox2 = new FilterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"), this);

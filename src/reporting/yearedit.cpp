@@ -1,5 +1,7 @@
 #include "yearedit.h"
 
+#include "widgets.h"
+
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -10,6 +12,7 @@ QLineEdit *yearEdit(QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]{0,4}")), edit));
+    setDigitsBox(edit);
     return edit;
 }
 

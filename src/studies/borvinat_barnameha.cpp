@@ -70,6 +70,10 @@ void borvinat_barnameha::refresh()
 
 void borvinat_barnameha::add()
 {
+    if (const QString missing = studies::missingProgrammeField(typedText(cmt), typedText(org)); !missing.isEmpty()) {
+        ui().message(missing, MessageKind::Warning);
+        return;
+    }
     try {
         if (studies::addProgramme(dm().main(), study_, typedText(cmt), typedText(org)) == studies::AddOutcome::Duplicate) {
             ui().message(QStringLiteral("خطا! تکراريست"));

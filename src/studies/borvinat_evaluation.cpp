@@ -1,5 +1,6 @@
 #include "borvinat_evaluation.h"
 
+#include "rowguard.h"
 #include "text.h"
 
 namespace bv::studies {
@@ -207,7 +208,7 @@ EvaluationResult registerEvaluation(const Db &db, EvaluationKind kind, qint64 st
     EvaluationResult result;
     // After the last item the list offers none: Enter must not store a nameless row.
     if (t.twoLevel ? (e.kol.isEmpty() || e.joz.isEmpty()) : e.cmt.isEmpty())
-        return {EvaluationOutcome::NoItem, QStringLiteral("مقدار «نام آيتم» وارد نشده است")};
+        return {EvaluationOutcome::NoItem, missingFieldMessage(QStringLiteral("نام آيتم"))};
     QVariant top, score;
     if (t.scored) {
         const std::optional<QVariant> readTop =
@@ -221,24 +222,14 @@ EvaluationResult registerEvaluation(const Db &db, EvaluationKind kind, qint64 st
         top = *readTop;
         score = *readScore;
     }
-    db.transaction([&] {
-        const bool repeated =
-            t.twoLevel
-                ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND kol = ? AND joz = ?")
-                                .arg(t.table),
-                            {study, text(e.kol), text(e.joz)})
-                          .toInt()
-                      > 0
-                : db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND cmt = ?").arg(t.table),
-                            {study, text(e.cmt)})
-                          .toInt()
-                      > 0;
-        if (repeated) {
-            result = {EvaluationOutcome::Duplicate, duplicateItemMessage};
-            return;
-        }
-        db.exec(insertSql(t), rowValues(t, study, e, top, score));
-    });
+    const QVariantList key =
+        t.twoLevel ? QVariantList{study, text(e.kol), text(e.joz)} : QVariantList{study, text(e.cmt)};
+    const QString check = t.twoLevel ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND kol = ? AND joz = ?")
+                                     : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND cmt = ?");
+    if (!insertUnlessDuplicate(
+            db, t.table, key, [&] { return db.scalar(check.arg(t.table), key).toInt() > 0; },
+            [&] { db.exec(insertSql(t), rowValues(t, study, e, top, score)); }))
+        result = {EvaluationOutcome::Duplicate, duplicateItemMessage};
     return result;
 }
 

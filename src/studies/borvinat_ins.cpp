@@ -309,14 +309,15 @@ bool borvinat_ins::registerStudy()
     qint64 id = 0;
     try {
         const Db &db = dm().main();
-        if (study::studyExists(db, t)) {
-            ui().message(study::duplicateStudyMessage);
-            return false;
-        }
         const std::optional<RowValues> values = checked(t);
         if (!values)
             return false;
-        id = study::registerStudy(db, t, *values, session().karbar);
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("borvinat"), {}, [&] { return study::studyExists(db, t); },
+                [&] { id = study::registerStudy(db, t, *values, session().karbar); })) {
+            ui().message(study::duplicateStudyMessage);
+            return false;
+        }
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;

@@ -1,5 +1,7 @@
 #include "borvinat_side.h"
 
+#include "text.h"
+
 namespace bv::studies {
 
 ResultSet programmes(const Db &db, qint64 study)
@@ -9,17 +11,20 @@ ResultSet programmes(const Db &db, qint64 study)
 
 AddOutcome addProgramme(const Db &db, qint64 study, const QString &cmt, const QString &org)
 {
-    AddOutcome outcome = AddOutcome::Added;
-    db.transaction([&] {
-        if (!db.select(QStringLiteral("SELECT id FROM barnameha WHERE borvinat_id = ? AND cmt = ? AND org = ?"),
-                       {study, cmt, org})
-                 .empty()) {
-            outcome = AddOutcome::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO barnameha (borvinat_id, cmt, org) VALUES (?, ?, ?)"), {study, cmt, org});
-    });
-    return outcome;
+    const QVariantList key = {study, cmt, org};
+    const bool added = insertUnlessDuplicate(
+        db, QStringLiteral("barnameha"), key,
+        [&] {
+            return !db.select(QStringLiteral("SELECT id FROM barnameha WHERE borvinat_id = ? AND cmt = ? AND org = ?"), key)
+                        .empty();
+        },
+        [&] { db.exec(QStringLiteral("INSERT INTO barnameha (borvinat_id, cmt, org) VALUES (?, ?, ?)"), key); });
+    return added ? AddOutcome::Added : AddOutcome::Duplicate;
+}
+
+QString missingProgrammeField(const QString &cmt, const QString &org)
+{
+    return firstMissingField({{QStringLiteral("نام برنامه/پروژه"), cmt}, {QStringLiteral("نام دستگاه اجرايي"), org}});
 }
 
 bool deleteProgramme(const Db &db, qint64 id)
@@ -42,16 +47,15 @@ ResultSet indicators(const Db &db, qint64 study)
 
 AddOutcome addIndicator(const Db &db, qint64 study, const QString &cmt, const Decimal &mojod, const Decimal &ofogh)
 {
-    AddOutcome outcome = AddOutcome::Added;
-    db.transaction([&] {
-        if (!db.select(QStringLiteral("SELECT id FROM shakhes WHERE borvinat_id = ? AND cmt = ?"), {study, cmt}).empty()) {
-            outcome = AddOutcome::Duplicate;
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO shakhes (borvinat_id, cmt, mojod, ofogh) VALUES (?, ?, ?, ?)"),
-                {study, cmt, mojod.toSql(), ofogh.toSql()});
-    });
-    return outcome;
+    const QVariantList key = {study, cmt};
+    const bool added = insertUnlessDuplicate(
+        db, QStringLiteral("shakhes"), key,
+        [&] { return !db.select(QStringLiteral("SELECT id FROM shakhes WHERE borvinat_id = ? AND cmt = ?"), key).empty(); },
+        [&] {
+            db.exec(QStringLiteral("INSERT INTO shakhes (borvinat_id, cmt, mojod, ofogh) VALUES (?, ?, ?, ?)"),
+                    {study, cmt, mojod.toSql(), ofogh.toSql()});
+        });
+    return added ? AddOutcome::Added : AddOutcome::Duplicate;
 }
 
 std::optional<int> registerAllIndicators(const Db &db, qint64 study, const QStringList &names, const Decimal &mojod,

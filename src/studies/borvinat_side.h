@@ -13,6 +13,8 @@ namespace bv::studies {
 ResultSet programmes(const Db &db, qint64 study);
 enum class AddOutcome { Added, Duplicate };
 AddOutcome addProgramme(const Db &db, qint64 study, const QString &cmt, const QString &org);
+// The refusal of a programme without a name or an agency; empty when it has both.
+QString missingProgrammeField(const QString &cmt, const QString &org);
 // False when another clerk had already deleted it.
 bool deleteProgramme(const Db &db, qint64 id);
 

@@ -37,6 +37,7 @@ borvinat_src::borvinat_src(QWidget *parent) : BrowserFrame(QStringLiteral("borvi
     rosta = editableChoice(this);
     tarh_typ = editableChoice(this);
     etebar_sal = new QLineEdit(this);
+    setDigitsBox(etebar_sal);
     moshaver_prot_no = new QLineEdit(this);
     tarh_moshaver_name = new QLineEdit(this);
     amel4 = new QLineEdit(this);

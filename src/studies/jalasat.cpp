@@ -49,6 +49,7 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
     komitefani_dat4 = dateLabel(QStringLiteral("تاريخ کميته فني شماره4"));
 
     jalase_no = new QComboBox(this);
+    setDigitsBox(jalase_no);
     jalase_no->addItems({"1", "2", "3", "4"});
     title = new QComboBox(this);
     title->addItems({QStringLiteral("کميته فني"), QStringLiteral("کميته تصويب")});

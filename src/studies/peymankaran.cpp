@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "passwords.h"
+#include "rowguard.h"
 
 namespace bv::study {
 
@@ -65,19 +66,25 @@ int createContractorAccounts(const Db &db)
     for (const Row &c : db.rows(QStringLiteral("SELECT typ, lname, fname, comp_name, nation FROM peymankaran "
                                                "WHERE id <> -1 ORDER BY id"))) {
         const std::optional<QString> name = accountName(c);
-        if (!name || db.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE us = ?"), {*name}).toInt() > 0)
+        if (!name)
             continue;
-        db.transaction([&] {
-            const qint64 id = db.insert(QStringLiteral("INSERT INTO users (us, ps, ver, lev) VALUES (?, ?, '', 'city')"),
-                                        {*name, hashPassword(c.value(QStringLiteral("nation")).toString())});
-            for (const char *page : {"zamaem_m", "moshaveran"}) {
-                db.exec(QStringLiteral("DELETE FROM dastrasi WHERE prs_id = ? AND page_name = ?"), {id, QLatin1String(page)});
-                db.exec(QStringLiteral("INSERT INTO dastrasi (prs_id, page_name, darj, virayesh, hazf, namayesh) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                        {id, QLatin1String(page), 1, 0, 0, 1});
-            }
-        });
-        ++made;
+        const bool added = insertUnlessDuplicate(
+            db, QStringLiteral("users"), {*name},
+            [&] { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE us = ?"), {*name}).toInt() > 0; },
+            [&] {
+                const qint64 id =
+                    db.insert(QStringLiteral("INSERT INTO users (us, ps, ver, lev) VALUES (?, ?, '', 'city')"),
+                              {*name, hashPassword(c.value(QStringLiteral("nation")).toString())});
+                for (const char *page : {"zamaem_m", "moshaveran"}) {
+                    db.exec(QStringLiteral("DELETE FROM dastrasi WHERE prs_id = ? AND page_name = ?"),
+                            {id, QLatin1String(page)});
+                    db.exec(QStringLiteral("INSERT INTO dastrasi (prs_id, page_name, darj, virayesh, hazf, namayesh) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)"),
+                            {id, QLatin1String(page), 1, 0, 0, 1});
+                }
+            });
+        if (added)
+            ++made;
     }
     return made;
 }

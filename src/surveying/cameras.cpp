@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "messages.h"
+#include "text.h"
 
 #include <QFile>
 
@@ -62,6 +63,13 @@ bool cameraExists(const Db &db, const CameraEntry &e)
                      {e.city, e.typ, e.cod})
                .toInt()
         > 0;
+}
+
+QString missingCameraField(const CameraEntry &e)
+{
+    return firstMissingField({{QStringLiteral("نام شهرستان"), e.city},
+                              {QStringLiteral("نوع دوربين"), e.typ},
+                              {QStringLiteral("کد اموال"), e.cod}});
 }
 
 qint64 insertCamera(const Db &db, const CameraEntry &e, const QString &user)

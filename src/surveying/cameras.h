@@ -29,6 +29,8 @@ struct CameraEntry {
 };
 // Another instrument of the same county, model and property code.
 bool cameraExists(const Db &db, const CameraEntry &entry);
+// The refusal of an instrument without county, model or property code; empty when it has them.
+QString missingCameraField(const CameraEntry &entry);
 inline const QString duplicateCameraMessage = QStringLiteral("خطا! نام شهرستان و نوع دوربين و کد تکراريست");
 
 // Each writes its log row for `user` in the same transaction.

@@ -80,13 +80,19 @@ bool dorbin_ins::insert()
     if (!form_->acceptTyped())
         return false;
     const survey::CameraEntry entry = typed();
+    if (const QString missing = survey::missingCameraField(entry); !missing.isEmpty()) {
+        ui().message(missing, MessageKind::Warning);
+        return false;
+    }
     try {
         const Db &db = dm().main();
-        if (survey::cameraExists(db, entry)) {
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("dorbin"), {entry.city, entry.typ, entry.cod},
+                [&] { return survey::cameraExists(db, entry); },
+                [&] { survey::insertCamera(db, entry, session().karbar); })) {
             ui().message(survey::duplicateCameraMessage);
             return false;
         }
-        survey::insertCamera(db, entry, session().karbar);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;
@@ -101,6 +107,10 @@ bool dorbin_ins::edit()
 {
     if (editedId_ == 0 || !form_->acceptTyped())
         return false;
+    if (const QString missing = survey::missingCameraField(typed()); !missing.isEmpty()) {
+        ui().message(missing, MessageKind::Warning);
+        return false;
+    }
     try {
         const Db &db = dm().main();
         if (!guard_.save(

@@ -2,6 +2,7 @@
 
 #include "fillsteps.h"
 #include "money.h"
+#include "rowguard.h"
 #include "text.h"
 
 namespace bv::survey {
@@ -104,7 +105,7 @@ EvaluationResult registerEvaluation(const Db &db, qint64 project, const Evaluati
     EvaluationResult result;
     // After the last item the list offers none: Enter must not store a nameless row.
     if (e.cmt.isEmpty())
-        return {EvaluationOutcome::NoItem, QStringLiteral("مقدار «نام آيتم» وارد نشده است")};
+        return {EvaluationOutcome::NoItem, missingFieldMessage(QStringLiteral("نام آيتم"))};
     const std::optional<QVariant> top = scoreValue(e.emtiyaz_top, QStringLiteral("حداکثر امتياز"), result.message);
     const std::optional<QVariant> score =
         top ? scoreValue(e.emtiyaz, QStringLiteral("امتياز"), result.message) : std::nullopt;
@@ -112,18 +113,21 @@ EvaluationResult registerEvaluation(const Db &db, qint64 project, const Evaluati
         result.outcome = EvaluationOutcome::BadNumber;
         return result;
     }
-    db.transaction([&] {
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM naghshe_arzyabi WHERE naghshe_id = ? AND cmt = ?"),
-                      {project, e.cmt})
-                .toInt()
-            > 0) {
-            result = {EvaluationOutcome::Duplicate, duplicateItemMessage};
-            return;
-        }
-        db.exec(QStringLiteral("INSERT INTO naghshe_arzyabi (naghshe_id, cmt, emtiyaz_top, anjam, keifiyat, emtiyaz, "
-                               "sayer) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {project, e.cmt, *top, e.anjam, e.keifiyat, *score, e.sayer});
-    });
+    const QVariantList key = {project, e.cmt};
+    if (!insertUnlessDuplicate(
+            db, QStringLiteral("naghshe_arzyabi"), key,
+            [&] {
+                return db.scalar(QStringLiteral("SELECT COUNT(*) FROM naghshe_arzyabi WHERE naghshe_id = ? AND cmt = ?"),
+                                 key)
+                           .toInt()
+                    > 0;
+            },
+            [&] {
+                db.exec(QStringLiteral("INSERT INTO naghshe_arzyabi (naghshe_id, cmt, emtiyaz_top, anjam, keifiyat, "
+                                       "emtiyaz, sayer) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {project, e.cmt, *top, e.anjam, e.keifiyat, *score, e.sayer});
+            }))
+        result = {EvaluationOutcome::Duplicate, duplicateItemMessage};
     return result;
 }
 

@@ -400,8 +400,21 @@ bool naghshe_ins::registerProject()
         }
         const bool wantsStudy =
             ui().question(QStringLiteral("آيا ميخواهيد اطلاعات اين نقشه در بخش مطالعات نيز ثبت گردد؟"));
-        const bool studyTaken = wantsStudy && survey::studyExists(db, t);
-        const qint64 id = survey::registerProject(db, t, *values, session().karbar, wantsStudy && !studyTaken);
+        // Looked at again with the keys held: another clerk may have registered meanwhile.
+        bool studyTaken = false;
+        qint64 id = 0;
+        if (!insertUnlessDuplicate(
+                db, QStringLiteral("naghshe"), {}, [&] { return survey::projectExists(db, t); },
+                [&] {
+                    if (wantsStudy) {
+                        lockKey(db, QStringLiteral("borvinat"), {});
+                        studyTaken = survey::studyExists(db, t);
+                    }
+                    id = survey::registerProject(db, t, *values, session().karbar, wantsStudy && !studyTaken);
+                })) {
+            ui().message(survey::duplicateProjectMessage);
+            return false;
+        }
         ui().message(QStringLiteral("ثبت شد"));
         if (studyTaken)
             ui().message(survey::duplicateStudyMessage);

@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "lookuplists.h"
 #include "money.h"
+#include "rowguard.h"
 
 
 namespace bv::survey {
@@ -286,6 +287,27 @@ void refreshStudy(const Db &db, qint64 studyId, const Row &project)
 {
     db.exec(QStringLiteral("UPDATE borvinat SET masahat = ?, naghshe_moshaver_name = ? WHERE id = ?"),
             {project.value(QStringLiteral("masahat_por")), project.value(QStringLiteral("peymankar")), studyId});
+}
+
+TransferOutcome transferToStudies(const Db &db, qint64 id, const QString &user)
+{
+    TransferOutcome outcome = TransferOutcome::ProjectGone;
+    db.transaction([&] {
+        // Studies are registered one at a time, so a match cannot appear meanwhile.
+        lockKey(db, QStringLiteral("borvinat"), {});
+        if (!lockRow(db, QStringLiteral("naghshe"), id))
+            return;
+        const Row project = db.rows(QStringLiteral("SELECT * FROM naghshe WHERE id = ?"), {id}).front();
+        const Typed typed = projectTexts(project);
+        if (const std::optional<MatchingStudy> study = matchingStudy(db, typed)) {
+            refreshStudy(db, study->id, project);
+            outcome = TransferOutcome::Refreshed;
+        } else {
+            insertStudy(db, typed, user);
+            outcome = TransferOutcome::Added;
+        }
+    });
+    return outcome;
 }
 
 std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows)

@@ -118,6 +118,10 @@ int assignContractor(const Db &db, const QList<qint64> &ids, qint64 contractorId
 // texts, and the update of a matching study's area and surveyor.
 QMap<QString, QString> projectTexts(const Row &project);
 void refreshStudy(const Db &db, qint64 studyId, const Row &project);
+// Writes project `id` to the studies as stored when the transaction runs (not
+// as listed): refreshes the study matching it, or adds one.
+enum class TransferOutcome { Added, Refreshed, ProjectGone };
+TransferOutcome transferToStudies(const Db &db, qint64 id, const QString &user);
 
 // The distinct counties and villages of listed rows, in list order.
 std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows);

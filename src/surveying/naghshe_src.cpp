@@ -9,6 +9,7 @@
 #include "filters.h"
 #include "interaction.h"
 #include "lookuplists.h"
+#include "rowguard.h"
 #include "naghshe_ins.h"
 #include "naghshe_pic__src.h"
 #include "pages.h"
@@ -42,7 +43,9 @@ naghshe_src::naghshe_src(QWidget *parent)
     prot_dat->addItems({QStringLiteral(">"), QStringLiteral("="), QStringLiteral("<")});
     prot_dat->setCurrentIndex(-1);
     tamin_sal = new QLineEdit(this);
+    setDigitsBox(tamin_sal);
     prot_no = new QLineEdit(this);
+    setDigitsBox(prot_no);
     roz = new QLineEdit(QStringLiteral("15"), this);
     prot_dat2 = new JalaliDateEdit(this);
     prot_dat1_1 = new JalaliDateEdit(this);
@@ -283,12 +286,12 @@ void naghshe_src::transferToStudies()
                                               "اطلاعات جديد بروز شود؟ کد آبادي ")
                                + study->cod))
                 return;
-            survey::refreshStudy(db, study->id, project);
-            done = QStringLiteral("بروز رساني انجام شد");
-            return;
         }
-        db.transaction([&] { survey::insertStudy(db, typed, session().karbar); });
-        done = QStringLiteral("نقشه در بخش مطالعات نيز ثبت شد");
+        switch (survey::transferToStudies(db, currentId().toLongLong(), session().karbar)) {
+        case survey::TransferOutcome::Refreshed: done = QStringLiteral("بروز رساني انجام شد"); break;
+        case survey::TransferOutcome::Added: done = QStringLiteral("نقشه در بخش مطالعات نيز ثبت شد"); break;
+        case survey::TransferOutcome::ProjectGone: done = alreadyDeletedMessage; break;
+        }
     });
     if (!done.isEmpty())
         ui().message(done);

@@ -260,6 +260,19 @@ TEST_P(AttachmentTest, EveryListedOwnerSkipsThoseAnotherClerkDeleted)
     EXPECT_EQ(rows("borvinat_pic", "borvinat_id = 26"), 0);
 }
 
+TEST_P(AttachmentTest, NoOwnedFileIsStoredForAnOwnerNoLongerStored)
+{
+    for (const AttachmentTable *table : attachment::all()) {
+        if (table->kind != AttachmentKind::Owned)
+            continue;
+        SCOPED_TRACE(table->name);
+        ASSERT_NE(table->ownerTable, nullptr);
+        EXPECT_EQ(addAttachment(db(), *table, {3, 99}, {"y", ".pdf", "c", {}}).skippedOwners, 1);
+        EXPECT_EQ(rows(table->table(), table->owner() + " = ?", {99}), 0);
+        EXPECT_EQ(rows(table->table(), table->owner() + " = ?", {3}), 1);
+    }
+}
+
 TEST_P(AttachmentTest, SavingWritesTheExactBytesAndOpensWhenTicked)
 {
     const QByteArray content = everyByte(4096);  // 1 MB

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -194,7 +194,7 @@ TEST(SpreadsheetReader, ACellBeyondTheSpreadsheetLimitsIsRefusedBeforeAnythingIs
     ExcelImport &window = windows::get<ExcelImport>();
     EXPECT_FALSE(window.load(farRow));
     EXPECT_EQ(user().messageTexts(), QStringList{excelReadErrorMessage()});
-    EXPECT_EQ(window.grid->rowCount(), 0);
+    EXPECT_EQ(window.grid->model()->rowCount(), 0);
 
     // Past the last column, a row or cell beyond the last row, a reference
     // that names no cell: all refused.
@@ -234,6 +234,29 @@ TEST(SpreadsheetReader, AnOversizedPartIsRefusedByItsRecordedSizeBeforeItIsInfla
         rawWorkbook(dir, "strings.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings, quint64(1) << 30})));
 }
 
+// Written by fixtures/make_xls.py.
+QString xlsFixture(const char *name)
+{
+    return QStringLiteral(BV_XLS_FIXTURES "/") + QLatin1String(name);
+}
+
+TEST(SpreadsheetReader, ARealXlsIsReadLikeAWorkbook)
+{
+    const std::optional<SheetTable> t = readSheet(xlsFixture("sheet1.xls"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->columns, (QStringList{"cod", "rosta", "amount"}));
+    ASSERT_EQ(t->rows.size(), 3u);
+    EXPECT_EQ(t->rows[0], (QStringList{"778899001122", QStringLiteral("کلاته"), "12.5"}));
+    EXPECT_EQ(t->rows[2], (QStringList{"", QStringLiteral("ده"), ""}));
+}
+
+TEST(SpreadsheetReader, AnXlsWhoseSheetsDeclareTooManyCellsIsRefusedBeforeTheyAreRead)
+{
+    QString error;
+    EXPECT_FALSE(readSheet(xlsFixture("declared_huge.xls"), QStringLiteral("Sheet1"), &error));
+    EXPECT_EQ(error, QStringLiteral("the sheet is larger than this reader takes"));
+}
+
 TEST(SpreadsheetReader, AValueBeyondTheLastHeadingIsAColumn)
 {
     QTemporaryDir dir;
@@ -267,9 +290,11 @@ TEST(ExcelImportWindow, ShowsTheRowsOfSheet1)
     EXPECT_EQ(user().shownDialogs, QStringList{QStringLiteral("ExcelImport")});
     EXPECT_EQ(shownWidth, 870);
     EXPECT_EQ(window.cnt->text(), QStringLiteral("3"));
-    ASSERT_EQ(window.grid->rowCount(), 3);
-    EXPECT_EQ(window.grid->horizontalHeaderItem(0)->text(), QStringLiteral("cod"));
-    EXPECT_EQ(window.grid->item(0, 0)->text(), QStringLiteral("778899001122"));
+    // The grid shows the read table through its model.
+    ASSERT_EQ(window.grid->model()->rowCount(), 3);
+    EXPECT_EQ(window.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("cod"));
+    EXPECT_EQ(window.grid->model()->index(0, 0).data().toString(), QStringLiteral("778899001122"));
+    EXPECT_EQ(window.grid->model()->index(2, 1).data().toString(), QStringLiteral("ده"));
     EXPECT_EQ(window.grid->columnWidth(1), 100);
     EXPECT_TRUE(user().messages.empty());
 
@@ -289,14 +314,14 @@ TEST(ExcelImportWindow, WorkbookWithoutSheet1GivesTheMessageAndAnEmptyList)
     QTemporaryDir dir;
     ExcelImport &window = windows::get<ExcelImport>();
     ASSERT_TRUE(window.load(writeWorkbook(dir, QStringLiteral("Sheet1"))));
-    ASSERT_EQ(window.grid->rowCount(), 3);
+    ASSERT_EQ(window.grid->model()->rowCount(), 3);
     // Its first sheet holds data, but it is not named Sheet1.
     user().files = {writeWorkbook(dir, QStringLiteral("Villages"))};
     user().dialogs.push_back([](QDialog &) { return int(QDialog::Rejected); });
     importFromExcel(900);
     EXPECT_EQ(user().messageTexts(),
               QStringList{QStringLiteral("خطا در خواندن فايل اکسل! لطفا فايل را ببنديد و يا از نام شيت آن مطمئن شويد Sheet1 ")});
-    EXPECT_EQ(window.grid->rowCount(), 0);
+    EXPECT_EQ(window.grid->model()->rowCount(), 0);
     EXPECT_EQ(window.cnt->text(), QStringLiteral("0"));
     EXPECT_EQ(user().shownDialogs.size(), 1);  // the window still opens
 

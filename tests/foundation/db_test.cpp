@@ -1,3 +1,4 @@
+#include "conditions.h"
 #include "db.h"
 #include "money.h"
 #include "test_db.h"
@@ -37,6 +38,22 @@ TEST_P(DbTest, ValuesAreBoundVerbatim)
     const qint64 second = db.insert("INSERT INTO people (name, amount) VALUES (?, ?)", {"x", QString("12.5")});
     EXPECT_EQ(second, id + 1);
     EXPECT_EQ(Money::fromVariant(db.scalar("SELECT amount FROM people WHERE id = ?", {second})).units(), 125000);
+}
+
+TEST_P(DbTest, ASearchFindsDigitsAndSeparatorsWhicheverScriptEitherSideUsed)
+{
+    for (const char *name : {"م-٩1401", "م-91402", "پلاک ۱۲، طبقه 3", "بي رقم"})
+        db.exec("INSERT INTO people (name) VALUES (?)", {QString::fromUtf8(name)});
+    const auto found = [&](const QString &typed) {
+        Conditions c(db.dialect());
+        c.contains(QStringLiteral("name"), typed);
+        return db.column("SELECT name FROM people" + c.where() + " ORDER BY id", c.values());
+    };
+    EXPECT_EQ(found(QStringLiteral("م-91401")), QStringList{QStringLiteral("م-٩1401")});
+    EXPECT_EQ(found(QStringLiteral("م-٩1401")), QStringList{QStringLiteral("م-٩1401")});
+    EXPECT_EQ(found(QStringLiteral("۱۴۰")).size(), 2);
+    EXPECT_EQ(found(QStringLiteral("12, طبقه ۳")), QStringList{QStringLiteral("پلاک ۱۲، طبقه 3")});
+    EXPECT_EQ(found(QStringLiteral("رقم")), QStringList{QStringLiteral("بي رقم")});
 }
 
 TEST_P(DbTest, IdsAreNeverReused)
@@ -149,7 +166,7 @@ TEST_P(DbTest, ANestedTransactionJoinsTheOuterOne)
 TEST_P(DbTest, AnAbandonedTransactionIsRolledBackButARunningOneIsLeftToItsOwner)
 {
     ASSERT_TRUE(db.handle().transaction());
-    db.exec("INSERT INTO people (name) VALUES (?)", {"abandoned"});
+    QSqlQuery(db.handle()).exec("INSERT INTO people (name) VALUES ('abandoned')");
     db.rollbackAbandoned();
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM people").toInt(), 0);
     // Nothing open: nothing happens, and the next transaction starts.

@@ -97,7 +97,7 @@ TEST_P(ErrorNet, ATransactionTheHandlerLeftOpenIsRolledBack)
 {
     window.action = [&] {
         ASSERT_TRUE(db().handle().transaction());
-        add("half");
+        QSqlQuery(db().handle()).exec("INSERT INTO people (name) VALUES ('half')");
         throw std::invalid_argument("bad argument");
     };
     window.press();

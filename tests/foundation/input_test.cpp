@@ -1,6 +1,7 @@
 // Typed text read once, date boxes that hold a whole date or nothing, and
 // stored values shown in list boxes.
 #include "dateedit.h"
+#include "entryform.h"
 #include "filters.h"
 #include "passwords.h"
 #include "scripted.h"
@@ -37,7 +38,13 @@ TEST(TypedText, OneNormalisation)
 
     QLineEdit edit;
     edit.setText(QStringLiteral(" ۰۰۱۲۳ "));
+    setDigitsBox(&edit);
     EXPECT_EQ(typedText(&edit), "00123");
+    // Free text keeps its digits and punctuation: a remark saved again is unchanged.
+    QLineEdit remark;
+    remark.setText(QStringLiteral(" نامه ۱۲، پيوست ٣٫٥ "));
+    EXPECT_EQ(typedText(&remark), QStringLiteral("نامه ۱۲، پيوست ٣٫٥"));
+    EXPECT_EQ(normalizeText(QStringLiteral("علی، ۱۲")), QStringLiteral("علي، ۱۲"));
     QComboBox combo;
     combo.setEditable(true);
     combo.setEditText(QStringLiteral("علی "));
@@ -54,6 +61,19 @@ TEST(TypedText, OneNormalisation)
     EXPECT_EQ(typedText(&year), "1397");
 }
 
+TEST(TypedText, EntryBoxesOfNumbersAndCodesGiveAsciiDigitsAndTextKeepsThem)
+{
+    QWidget window;
+    EntryForm form(&window, QStringLiteral("naghshe"));
+    form.text(QStringLiteral("cod"))->setText(QStringLiteral("۱۲۳٤"));
+    form.text(QStringLiteral("khanevar"))->setText(QStringLiteral("۴۰"));
+    form.text(QStringLiteral("cmt"))->setText(QStringLiteral("دوربين ۲، سالم"));
+    const TypedTexts t = form.typed();
+    EXPECT_EQ(t.value(QStringLiteral("cod")), "1234");
+    EXPECT_EQ(t.value(QStringLiteral("khanevar")), "40");
+    EXPECT_EQ(t.value(QStringLiteral("cmt")), QStringLiteral("دوربين ۲، سالم"));
+}
+
 TEST(TypedText, FiltersReadTheTypedTextWhileTicked)
 {
     QWidget window;
@@ -64,7 +84,8 @@ TEST(TypedText, FiltersReadTheTypedTextWhileTicked)
     other->setText(QStringLiteral(" ۲"));
     EXPECT_FALSE(check.entry());
     check.setChecked(true);
-    EXPECT_EQ(check.entry(), QStringLiteral("علي 1"));
+    EXPECT_EQ(check.entry(), QStringLiteral("علي ۱"));
+    setDigitsBox(other);
     EXPECT_EQ(check.entry(other), "2");
 
     auto *input = new QComboBox(&window);

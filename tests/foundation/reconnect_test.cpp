@@ -57,20 +57,10 @@ TEST_F(DroppedConnectionTest, TheNextReadOrTransactionConnectsAgain)
     dropClerk();
     clerk.transaction([&] { clerk.exec("INSERT INTO notes (txt) VALUES (?)", {"a"}); });
     EXPECT_EQ(notes(admin), 1);
-}
-
-TEST_F(DroppedConnectionTest, AWriteThatMetTheDropIsReportedOnceAndTheNextOneWorks)
-{
+    // A single save begins its own transaction, which nothing had reached yet.
     dropClerk();
-    try {
-        clerk.exec("INSERT INTO notes (txt) VALUES (?)", {"lost"});
-        FAIL() << "no error";
-    } catch (const ConnectionLost &e) {
-        EXPECT_EQ(e.text(), connectionLostMessage);
-    }
-    EXPECT_TRUE(clerk.isOpen());
     clerk.exec("INSERT INTO notes (txt) VALUES (?)", {"kept"});
-    EXPECT_EQ(admin.scalar("SELECT txt FROM notes").toString(), "kept");
+    EXPECT_EQ(notes(admin), 2);
 }
 
 TEST_F(DroppedConnectionTest, AnInterruptedTransactionIsWhollyUndone)
@@ -123,6 +113,30 @@ TEST_F(DroppedConnectionTest, ALossDuringTheCommitIsReportedAsUncertain)
     EXPECT_EQ(guard.write(clerk, [&] { clerk.exec("UPDATE notes SET txt = ? WHERE id = ?", {"typed", id}); }).kind,
               RowGuard::Outcome::Written);
     EXPECT_EQ(admin.scalar("SELECT txt FROM notes WHERE id = ?", {id}).toString(), "typed");
+}
+
+// A single statement saved outside a transaction is committed on its own, so
+// a loss while the server commits it is not taken for a save that never ran.
+TEST_F(DroppedConnectionTest, ASingleSaveLostDuringItsCommitIsReportedAsUncertain)
+{
+    // The server's session ends as the insert runs, then as its commit is made.
+    clerk.exec("CREATE FUNCTION end_session() RETURNS trigger AS $$ BEGIN "
+               "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END $$ "
+               "LANGUAGE plpgsql");
+    clerk.exec("CREATE TRIGGER at_insert AFTER INSERT ON notes FOR EACH ROW EXECUTE FUNCTION end_session()");
+    try {
+        clerk.exec("INSERT INTO notes (txt) VALUES (?)", {"lost"});
+        ADD_FAILURE() << "no error";
+    } catch (const ConnectionLost &e) {
+        EXPECT_EQ(e.text(), connectionLostMessage);
+    }
+    clerk.exec("DROP TRIGGER at_insert ON notes");
+    clerk.exec("CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT ON notes DEFERRABLE INITIALLY DEFERRED "
+               "FOR EACH ROW EXECUTE FUNCTION end_session()");
+    EXPECT_THROW(clerk.exec("INSERT INTO notes (txt) VALUES (?)", {"maybe"}), CommitUncertain);
+    EXPECT_THROW(clerk.insert("INSERT INTO notes (txt) VALUES (?)", {"maybe"}), CommitUncertain);
+    EXPECT_FALSE(clerk.inTransaction());
+    EXPECT_EQ(notes(admin), 0);
 }
 
 TEST_F(DroppedConnectionTest, TheContractsRegisterConnectsAgainToo)

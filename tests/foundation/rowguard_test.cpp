@@ -5,6 +5,8 @@
 #include "test_db.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
 
 using namespace bv;
 using bv::test::TestDatabase;
@@ -165,6 +167,41 @@ TEST_P(RowGuardTest, NoOtherWriterGetsInBetweenTheCheckAndTheWrite)
               RowGuard::Outcome::Written);
     EXPECT_TRUE(refused);
     EXPECT_EQ(storedName(), "A");
+}
+
+TEST_P(RowGuardTest, TwoClerksRegisteringOneKeyAtOnceStoreItOnce)
+{
+    const QString name = QStringLiteral("حسن آباد");
+    const auto registerName = [&](const Db &db) {
+        return insertUnlessDuplicate(
+            db, QStringLiteral("projects"), {name},
+            [&] { return db.scalar("SELECT COUNT(*) FROM projects WHERE name = ?", {name}).toInt() > 0; },
+            [&] { db.exec("INSERT INTO projects (name) VALUES (?)", {name}); });
+    };
+    std::future<bool> second;
+    const bool first = insertUnlessDuplicate(
+        a, QStringLiteral("projects"), {name}, [] { return false; },
+        [&] {
+            a.exec("INSERT INTO projects (name) VALUES (?)", {name});
+            second = std::async(std::launch::async, [&] {
+                Db c{QStringLiteral("clerk_c")};
+                database->open(c);
+                return registerName(c);
+            });
+            // The first clerk has not committed: the second waits for the key.
+            EXPECT_EQ(second.wait_for(std::chrono::milliseconds(600)), std::future_status::timeout);
+        });
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second.get());
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM projects WHERE name = ?", {name}).toInt(), 1);
+    // Another key is not held up by a registration under way.
+    a.transaction([&] {
+        lockKey(a, QStringLiteral("projects"), {name});
+        if (GetParam() == Engine::PostgreSQL)
+            EXPECT_TRUE(insertUnlessDuplicate(
+                b, QStringLiteral("projects"), {QStringLiteral("ديگر")}, [] { return false; },
+                [&] { b.exec("INSERT INTO projects (name) VALUES (?)", {QStringLiteral("ديگر")}); }));
+    });
 }
 
 TEST_P(RowGuardTest, AFailedWriteLeavesTheRowAsItWas)

@@ -43,7 +43,9 @@ protected:
     qint64 letter(qint64 owner, const QString &number, const QString &date, const QString &subject = "s",
                   const QString &party = "p")
     {
-        return sabt::addLetter(db(), owner, {number, date, party, QStringLiteral("وارده"), "post", subject});
+        qint64 id = 0;
+        sabt::addLetter(db(), owner, {number, date, party, QStringLiteral("وارده"), "post", subject}, true, &id);
+        return id;
     }
     void attach(qint64 owner, const QString &extension, const QByteArray &content)
     {

@@ -6,6 +6,7 @@
 #include "grid_rows.h"
 #include "helpers.h"
 #include "monedit.h"
+#include "rowguard.h"
 #include "templatecheck.h"
 #include "widgets.h"
 #include "windows.h"
@@ -212,6 +213,14 @@ TEST_P(CreditsTest, DeleteGivesTheRowBackToTheInputsAndExportReadsBack)
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
     EXPECT_EQ(w.mablagh_naghshe->text(), "1,250,000");
     EXPECT_EQ(w.mablagh->text(), "1,250,500");
+    // A row another clerk deleted after it was listed is reported as such.
+    credit(amolCounty, 1000, 0);
+    w.prepare();
+    ASSERT_TRUE(test::selectRow(*w.DBGrid1, "city", amolCounty));
+    db().exec("DELETE FROM etebarat");
+    user().clear();
+    w.N2->trigger();
+    EXPECT_EQ(user().lastMessage(), alreadyDeletedMessage);
     EXPECT_EQ(w.city->currentText(), amolCounty);
     EXPECT_EQ(w.tarh_cod->text(), "T-" + amolCounty);
     EXPECT_EQ(w.mablagh_naghshe->money(), whole(1250000));

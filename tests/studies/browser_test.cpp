@@ -446,6 +446,11 @@ TEST_P(StudySideRowsTest, ProgrammesRefuseTheSamePairTwice)
     EXPECT_EQ(user().lastMessage(), QStringLiteral("خطا! تکراريست"));
     EXPECT_EQ(count("barnameha"), 2);
     EXPECT_EQ(w.cmt->currentText(), QStringLiteral("آبرساني"));  // inputs kept
+    w.org->setCurrentText(QStringLiteral(" "));
+    w.add();
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «نام دستگاه اجرايي» وارد نشده است"));
+    EXPECT_EQ(count("barnameha"), 2);
+    w.org->setCurrentText(QStringLiteral("بنياد مسکن"));
 
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 1));
     w.cmt->setCurrentText(QString());

@@ -526,6 +526,17 @@ TEST_P(BrowserTest, TransferToStudiesInsertsOrRefreshes)
     EXPECT_EQ(db().scalar("SELECT naghshe_moshaver_name FROM borvinat").toString(), QStringLiteral("مهندس ب"));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT masahat FROM borvinat").toDouble(), 20.0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM borvinat").toInt(), 1);
+
+    // Another clerk's change after the list was read is what is transferred.
+    db().exec("UPDATE naghshe SET masahat_por = 33 WHERE id = ?", {id});
+    user().answers.push_back(true);
+    w.transferToStudies();
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT masahat FROM borvinat").toDouble(), 33.0);
+    db().exec("DELETE FROM naghshe");
+    user().answers.push_back(true);
+    w.transferToStudies();
+    EXPECT_EQ(user().lastMessage(), alreadyDeletedMessage);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM borvinat").toInt(), 1);
 }
 
 TEST_P(BrowserTest, ProgramDocumentsOpenedFromAPrivateCopy)

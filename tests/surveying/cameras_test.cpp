@@ -101,6 +101,25 @@ TEST_P(CamerasTest, DuplicatesByCountyModelAndCodeOnlyWhenRegistering)
     EXPECT_EQ(logRows(QStringLiteral(" ويرايش دوربين  9001 admin")), 1);
 }
 
+TEST_P(CamerasTest, AnInstrumentWithoutCountyModelOrCodeIsRefusedByName)
+{
+    const int before = cameras();
+    EXPECT_FALSE(enter(QStringLiteral("اراک"), QStringLiteral("لايکا TS06"), " "));
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «کد اموال» وارد نشده است"));
+    EXPECT_FALSE(enter(QString(), QString(), QString()));
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «نام شهرستان» وارد نشده است"));
+    EXPECT_EQ(cameras(), before);
+
+    ASSERT_TRUE(enter(QStringLiteral("اراک"), QStringLiteral("لايکا TS06"), "9002"));
+    dorbin_ins &w = windows::get<dorbin_ins>();
+    const qint64 id = idOf(QStringLiteral("اراک"), "9002");
+    w.startEdit(id, db().rows("SELECT * FROM dorbin WHERE id = ?", {id}).front());
+    w.typ->clear();
+    EXPECT_FALSE(w.edit());
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «نوع دوربين» وارد نشده است"));
+    EXPECT_EQ(db().scalar("SELECT typ FROM dorbin WHERE id = ?", {id}).toString(), QStringLiteral("لايکا TS06"));
+}
+
 TEST_P(CamerasTest, DeleteTakesTheEventsAfterPasswordAndQuestion)
 {
     ASSERT_TRUE(enter(QStringLiteral("اراک"), QStringLiteral("سوکيا"), "7007"));

@@ -1,6 +1,7 @@
 #include "conditions.h"
 
 #include "dates.h"
+#include "text.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -16,6 +17,29 @@ const QString &checked(const QString &column)
     if (!identifier.match(column).hasMatch())
         throw std::invalid_argument("not a column name: " + column.toStdString());
     return column;
+}
+
+// "column like ?" for a text anywhere in the column. A text with digits or
+// number separators is found whichever script either side wrote them in: both
+// are folded as asciiDigits() folds them.
+QString containsTerm(const QString &column, const QString &text, QVariantList &values)
+{
+    static const QString foldedCharacters = [] {
+        QString all = QStringLiteral("\u060C\u066B\u066C");
+        for (char16_t d = 0; d < 10; ++d)
+            all += QString(QChar(u'\u0660' + d)) + QChar(u'\u06F0' + d);
+        return all;
+    }();
+    const QString folded = asciiDigits(text);
+    QString expression = checked(column);
+    if (folded.contains(QRegularExpression(QStringLiteral("[0-9.,]")))) {
+        for (const QChar c : foldedCharacters) {
+            expression = QStringLiteral("REPLACE(") + expression + QStringLiteral(", ?, ?)");
+            values << QString(c) << asciiDigits(QString(c));
+        }
+    }
+    values << QString(QLatin1Char('%') + folded + QLatin1Char('%'));
+    return expression + QStringLiteral(" like ?");
 }
 
 QString opText(Conditions::Op op)
@@ -47,8 +71,7 @@ Conditions &Conditions::range(const QString &column, const QVariant &from, const
 
 Conditions &Conditions::contains(const QString &column, const QString &text)
 {
-    terms_ << checked(column) + QStringLiteral(" like ?");
-    values_ << QString(QLatin1Char('%') + text + QLatin1Char('%'));
+    terms_ << containsTerm(column, text, values_);
     return *this;
 }
 
@@ -56,8 +79,7 @@ Conditions &Conditions::containsAny(const QString &column, const QStringList &en
 {
     QStringList any{dialect_.matchNothing()};
     for (const QString &entry : entries) {
-        any << checked(column) + QStringLiteral(" like ?");
-        values_ << QString(QLatin1Char('%') + entry + QLatin1Char('%'));
+        any << containsTerm(column, entry, values_);
     }
     terms_ << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
     return *this;

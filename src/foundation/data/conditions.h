@@ -20,7 +20,7 @@ public:
     Conditions &compare(const QString &column, Op op, const QVariant &value);
     // Inclusive range: column >= from and column <= to.
     Conditions &range(const QString &column, const QVariant &from, const QVariant &to);
-    // column like "%text%".
+    // column like "%text%"; digits and number separators match in any script.
     Conditions &contains(const QString &column, const QString &text);
     // ( column contains any entry ); an empty list matches nothing.
     Conditions &containsAny(const QString &column, const QStringList &entries);

@@ -36,6 +36,15 @@ bool onlyReads(const QString &sql)
     return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
 }
 
+// Statements that change rows run in a transaction of their own when no
+// transaction is open: a connection lost before the commit then certainly
+// stored nothing, and one lost during the commit is known to be uncertain.
+bool writesRows(const QString &sql)
+{
+    const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return head == QLatin1String("INSERT") || head == QLatin1String("UPDATE") || head == QLatin1String("DELETE");
+}
+
 // The driver joins its options with ";" into one libpq connection string.
 QString postgresOptions(const ConnectionParams &params)
 {
@@ -181,6 +190,11 @@ QSqlQuery Db::prepared(const QString &sql) const
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 {
+    if (depth_ == 0 && writesRows(sql)) {
+        QSqlQuery q;
+        transaction([&] { q = exec(sql, params); });
+        return q;
+    }
     for (bool again = onlyReads(sql);; again = false) {
         ready();
         QSqlQuery q(handle());
@@ -210,6 +224,11 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 
 QSqlQuery Db::execNamed(const QString &sql, const QVariantMap &params) const
 {
+    if (depth_ == 0 && writesRows(sql)) {
+        QSqlQuery q;
+        transaction([&] { q = execNamed(sql, params); });
+        return q;
+    }
     QSqlQuery q = prepared(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
@@ -292,6 +311,11 @@ QVariant Db::scalar(const QString &sql, const QVariantList &params) const
 
 qint64 Db::insert(const QString &sql, const QVariantList &params, const QString &idColumn) const
 {
+    if (depth_ == 0) {
+        qint64 id = 0;
+        transaction([&] { id = insert(sql, params, idColumn); });
+        return id;
+    }
     const QString returning = dialect().returningId(idColumn);
     QSqlQuery q = exec(sql + returning, params);
     if (!returning.isEmpty()) {

@@ -113,7 +113,8 @@ public:
     QSqlDatabase handle() const;
     const QString &connectionName() const { return name_; }
 
-    // Runs one statement with positional "?" or named ":name" parameters.
+    // Runs one statement with positional "?" or named ":name" parameters. An
+    // INSERT, UPDATE or DELETE outside a transaction runs in one of its own.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
     QSqlQuery execNamed(const QString &sql, const QVariantMap &params) const;
     // Prepares a statement to be run many times.

@@ -113,6 +113,11 @@ QStringList Dialect::lockedRowRead(const QString &table, const QString &columns,
     return {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? FOR UPDATE").arg(columns, table, key)};
 }
 
+QString Dialect::keyLock(const QString &) const
+{
+    return QStringLiteral("SELECT pg_advisory_xact_lock(?)");
+}
+
 namespace {
 
 QString nvarchar(const schema::Column &c, const char *kind)
@@ -240,6 +245,12 @@ public:
     {
         return {QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, key),
                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, key)};
+    }
+    // Every writer waits for the file's write lock, which a first write takes
+    // even when it changes no row; the key only keeps the statement alike.
+    QString keyLock(const QString &table) const override
+    {
+        return QStringLiteral("DELETE FROM %1 WHERE 1 = 0 AND ? IS NOT NULL").arg(table);
     }
 };
 
@@ -388,6 +399,10 @@ public:
     QStringList lockedRowRead(const QString &table, const QString &columns, const QString &key) const override
     {
         return {QStringLiteral("SELECT %1 FROM %2 WITH (UPDLOCK, ROWLOCK) WHERE %3 = ?").arg(columns, table, key)};
+    }
+    QString keyLock(const QString &) const override
+    {
+        return QStringLiteral("EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
     }
 };
 

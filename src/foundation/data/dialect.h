@@ -65,6 +65,10 @@ public:
     // Statements that read one row by "key = ?" and keep other writers off it
     // until the transaction ends; each is run with the key, the last one reads.
     virtual QStringList lockedRowRead(const QString &table, const QString &columns, const QString &key) const;
+    // A statement run inside a transaction with a key's 64-bit number as its
+    // only value: it waits while another transaction holds the same number for
+    // `table`, and holds it until its own transaction ends.
+    virtual QString keyLock(const QString &table) const;
 
     // Work done on every new connection (collations, session settings).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const;

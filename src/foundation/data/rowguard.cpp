@@ -153,6 +153,41 @@ bool lockRow(const Db &db, const QString &table, const QVariant &id, const QStri
     return found;
 }
 
+namespace {
+// FNV-1a over the table and the key's texts: the same number on every machine.
+qint64 keyNumber(const QString &table, const QVariantList &key)
+{
+    QByteArray text = table.toUtf8();
+    for (const QVariant &part : key)
+        text += '\x1f' + part.toString().toUtf8();
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= quint8(c);
+        hash *= 1099511628211ULL;
+    }
+    return qint64(hash);
+}
+}  // namespace
+
+void lockKey(const Db &db, const QString &table, const QVariantList &key)
+{
+    db.exec(db.dialect().keyLock(table), {keyNumber(table, key)});
+}
+
+bool insertUnlessDuplicate(const Db &db, const QString &table, const QVariantList &key,
+                           const std::function<bool()> &isDuplicate, const std::function<void()> &insert)
+{
+    bool inserted = false;
+    db.transaction([&] {
+        lockKey(db, table, key);
+        if (isDuplicate())
+            return;
+        insert();
+        inserted = true;
+    });
+    return inserted;
+}
+
 void reportDelete(bool found)
 {
     if (found)

@@ -84,6 +84,19 @@ private:
 // `key` is `id` until the transaction ends. False when there is no such row.
 bool lockRow(const Db &db, const QString &table, const QVariant &id, const QString &key = QStringLiteral("id"));
 
+// Inside a transaction: another clerk locking the same `key` of `table` waits
+// until this transaction ends. Rows need not exist: the key is only a name;
+// an empty key holds every registration into the table.
+void lockKey(const Db &db, const QString &table, const QVariantList &key);
+
+// Registers a row unless one with its key is stored. In one transaction the
+// key is locked, `isDuplicate` looks and `insert` writes only when it found
+// none: a second clerk registering the same key at once waits for the first
+// and then finds its row. False, with nothing written, for a duplicate.
+// Throws DbError.
+bool insertUnlessDuplicate(const Db &db, const QString &table, const QVariantList &key,
+                           const std::function<bool()> &isDuplicate, const std::function<void()> &insert);
+
 // What a bulk action says of the rows it changed, counted as they were when it ran.
 inline QString changedCountMessage(int changed)
 {

@@ -112,6 +112,7 @@ const AttachmentTable &peymankaran_pic()
         a.descriptionLabel = QStringLiteral("شرح مستند");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.addedMessage = registered;
+        a.ownerTable = "peymankaran";
         return a;
     }();
     return t;
@@ -138,6 +139,7 @@ const AttachmentTable &moshaveran_pic()
                                   QStringLiteral("شرح ضمائم مشاوران"), "zamaem_m");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.save = SaveMode::ViewAtOnce;
+        a.ownerTable = "moshaveran";
         return a;
     }();
     return t;
@@ -150,6 +152,7 @@ const AttachmentTable &sabti_pic()
                                   QStringLiteral("شرح ضمائم ثبتي"), "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم ثبتي ");
+        a.ownerTable = "sabti";
         return a;
     }();
     return t;
@@ -162,6 +165,7 @@ const AttachmentTable &sabti_peyman_pic()
             owned("sabti_peyman_pic", QStringLiteral("ضمائم پيمانکاران ثبتي"), "peyman_id", {}, "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم  پيمانکاران ثبتي ");
+        a.ownerTable = "sabti_peyman";
         return a;
     }();
     return t;
@@ -174,6 +178,7 @@ const AttachmentTable &sabti_mokatebat_pic()
             owned("sabti_mokatebat_pic", QStringLiteral("ضمائم مکاتبات ثبتي"), "mokatebat_id", {}, "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم مکاتبات  ثبتي ");
+        a.ownerTable = "sabti_mokatebat";
         return a;
     }();
     return t;

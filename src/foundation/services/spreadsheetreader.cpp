@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QtEndian>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ constexpr int maxRows = 1048576;
 constexpr int maxColumns = 16384;
 constexpr quint64 maxPartBytes = 128 * 1024 * 1024;  // one inflated part of the zip
 constexpr qint64 maxCells = 5000000;                 // of the table made rectangular
+constexpr qint64 maxXlsBytes = 256 * 1024 * 1024;    // an .xls file, read whole to check its sheets' sizes
 
 QString tooLarge()
 {
@@ -317,8 +319,148 @@ std::optional<SheetTable> readXlsx(const QString &path, const QString &sheet, QS
 
 // ---- .xls ----
 
+// FreeXL allocates every cell a workbook's sheets declare as it opens the file,
+// so their sizes are read first from the Workbook stream of the compound file.
+namespace compound {
+
+quint16 u16(const QByteArray &b, qint64 at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray &b, qint64 at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+constexpr quint32 lastSector = 0xFFFFFFFA;  // above it: free, end of chain and the like
+
+// The sectors of a chain laid end to end: `base` cut into sectors of `size`
+// bytes (the first at `first`), `next` naming each one's successor. Nullopt
+// for a chain that leaves the table or the data, or runs longer than the data.
+std::optional<QByteArray> chain(const QByteArray &base, qint64 first, qint64 size, const std::vector<quint32> &next,
+                                quint32 start)
+{
+    QByteArray out;
+    for (quint32 s = start; s < lastSector; s = next[s]) {
+        const qint64 at = first + qint64(s) * size;
+        if (s >= next.size() || at >= base.size() || out.size() > base.size())
+            return std::nullopt;
+        out += base.mid(at, size);
+    }
+    return out;
+}
+
+// The stream of a compound file whose name is one of `names` (case aside);
+// nullopt when `file` is no compound file or holds no such stream.
+std::optional<QByteArray> stream(const QByteArray &file, const QStringList &names)
+{
+    if (file.size() < 512 || !file.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        return std::nullopt;
+    const int shift = u16(file, 0x1E);
+    if (shift != 9 && shift != 12)
+        return std::nullopt;
+    const qint64 size = qint64(1) << shift;
+    // The allocation table's sectors: 109 listed in the header, the rest in a chain.
+    const quint32 fatCount = u32(file, 0x2C);
+    if (fatCount > file.size() / size)
+        return std::nullopt;
+    std::vector<quint32> fatSectors;
+    for (int i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
+        fatSectors.push_back(u32(file, 0x4C + 4 * i));
+    for (quint32 s = u32(file, 0x44); fatSectors.size() < fatCount && s < lastSector;) {
+        const qint64 at = (qint64(s) + 1) * size;
+        if (at + size > file.size())
+            return std::nullopt;
+        for (qint64 i = 0; i + 1 < size / 4 && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(u32(file, at + 4 * i));
+        s = u32(file, at + size - 4);
+    }
+    std::vector<quint32> fat;
+    for (const quint32 s : fatSectors) {
+        const qint64 at = (qint64(s) + 1) * size;
+        if (s >= lastSector || at + size > file.size())
+            return std::nullopt;
+        for (qint64 i = 0; i < size / 4; ++i)
+            fat.push_back(u32(file, at + 4 * i));
+    }
+    const std::optional<QByteArray> directory = chain(file, size, size, fat, u32(file, 0x30));
+    if (!directory)
+        return std::nullopt;
+    quint32 miniStart = lastSector, start = lastSector;
+    qint64 length = -1;
+    for (qint64 at = 0; at + 128 <= directory->size(); at += 128) {
+        const int nameBytes = std::min<int>(u16(*directory, at + 0x40), 64);
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(directory->constData() + at),
+                                                std::max(0, nameBytes / 2 - 1));
+        const quint8 type = quint8(directory->at(at + 0x42));
+        if (type == 5)
+            miniStart = u32(*directory, at + 0x74);
+        else if (type == 2 && length < 0 && names.contains(name, Qt::CaseInsensitive)) {
+            start = u32(*directory, at + 0x74);
+            length = u32(*directory, at + 0x78);
+        }
+    }
+    if (length < 0)
+        return std::nullopt;
+    std::optional<QByteArray> data;
+    if (length < qint64(u32(file, 0x38))) {
+        // A small stream lives in the mini stream, in sectors of its own table.
+        const std::optional<QByteArray> miniTable = chain(file, size, size, fat, u32(file, 0x3C));
+        const std::optional<QByteArray> mini = chain(file, size, size, fat, miniStart);
+        if (!miniTable || !mini)
+            return std::nullopt;
+        std::vector<quint32> miniFat;
+        for (qint64 at = 0; at + 4 <= miniTable->size(); at += 4)
+            miniFat.push_back(u32(*miniTable, at));
+        data = chain(*mini, 0, qint64(1) << u16(file, 0x20), miniFat, start);
+    } else {
+        data = chain(file, size, size, fat, start);
+    }
+    if (!data || data->size() < length)
+        return std::nullopt;
+    data->truncate(length);
+    return data;
+}
+
+// The cells the sheets of a BIFF workbook stream declare, added up: rows by
+// columns of each DIMENSIONS record, as the reader library allocates them.
+qint64 declaredCells(const QByteArray &workbook)
+{
+    qint64 cells = 0;
+    for (qint64 at = 0; at + 4 <= workbook.size();) {
+        const quint16 id = u16(workbook, at), length = u16(workbook, at + 2);
+        const qint64 body = at + 4;
+        if (body + length > workbook.size())
+            break;
+        if (id == 0x0200 && length >= 14)  // BIFF8: rows in 32 bits
+            cells += qint64(u32(workbook, body + 4)) * u16(workbook, body + 10);
+        else if (id == 0x0200 && length >= 10)  // BIFF5 and 7: rows in 16 bits
+            cells += qint64(u16(workbook, body + 2)) * u16(workbook, body + 6);
+        at = body + length;
+    }
+    return cells;
+}
+
+}  // namespace compound
+
 std::optional<SheetTable> readXls(const QString &path, const QString &sheet, QString *error)
 {
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > maxXlsBytes) {
+            fail(error, file.isOpen() ? tooLarge() : QStringLiteral("cannot open ") + path);
+            return std::nullopt;
+        }
+        const std::optional<QByteArray> workbook =
+            compound::stream(file.readAll(), {QStringLiteral("Workbook"), QStringLiteral("Book")});
+        if (!workbook) {
+            fail(error, QStringLiteral("not a readable workbook: ") + path);
+            return std::nullopt;
+        }
+        if (compound::declaredCells(*workbook) > maxCells) {
+            fail(error, tooLarge());
+            return std::nullopt;
+        }
+    }
     const void *handle = nullptr;
     struct Closer {
         const void *&h;

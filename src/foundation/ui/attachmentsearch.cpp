@@ -26,7 +26,9 @@ AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, co
     rosta = editableChoice(this);
     nameBox = new QLineEdit(this);
     prot_no = new QLineEdit(this);
+    setDigitsBox(prot_no);
     tamin_sal = new QLineEdit(this);
+    setDigitsBox(tamin_sal);
     CheckBox1 = new FilterCheck(QStringLiteral("شرح مستند"), {cmt}, this);
     CheckBox2 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
     CheckBox3 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);

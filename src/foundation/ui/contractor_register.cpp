@@ -243,9 +243,9 @@ bool ContractorEntry::insert()
     bool duplicate = false;
     if (!showingDbErrors([&] {
             const Db &db = dm().main();
-            duplicate = book.exists(db, t);
-            if (!duplicate)
-                insertContractor(db, book, t, *values, session().karbar);
+            duplicate = !insertUnlessDuplicate(
+                db, book.tables.contractors, {}, [&] { return book.exists(db, t); },
+                [&] { insertContractor(db, book, t, *values, session().karbar); });
         }))
         return false;
     if (duplicate) {

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace bv {
 
@@ -31,6 +32,27 @@ int columnWidth(const QString &table, const QString &column)
         if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             return c.type == schema::ColType::NVarChar ? c.width : 0;
     return 0;
+}
+
+// Whether the column holds a number, or a code or year kept as text: its box
+// gives digits and separators in ASCII. Other text keeps them as typed.
+bool holdsDigits(const QString &table, const QString &column)
+{
+    static const QSet<QString> codes = {
+        "amel4_no", "cod",      "cod_karbari", "cod_sabti", "comp_eghtesadi_cod", "comp_no", "comp_shenase",
+        "darsad_inc", "eghtesadi_cod", "etebar_sal", "hesab_no", "jalase_no", "mobile", "moshaver_prot_no",
+        "nation",   "paper_no", "phone",       "prot_no",   "prot_tim",           "sh_no",   "taeid_paper_no",
+        "tamin_sal", "taminejtemaei", "tarh_cod", "tel", "x", "y", "zipcode"};
+    const QString name = column.toLower();
+    if (codes.contains(name))
+        return true;
+    const schema::Table *t = schema::findTable(table.toLatin1().constData());
+    if (!t)
+        return false;
+    for (const schema::Column &c : t->columns)
+        if (name == QLatin1String(c.name))
+            return c.type != schema::ColType::NVarChar && c.type != schema::ColType::NText;
+    return false;
 }
 
 QLineEdit *lineOf(QWidget *box)
@@ -58,6 +80,8 @@ void EntryForm::bind(QWidget *box, const QString &column)
     order_ << box;
     if (auto *d = qobject_cast<JalaliDateEdit *>(box))
         dates_ << d;
+    if (holdsDigits(table_, column))
+        setDigitsBox(box);
     // Amounts and dates keep their own masks and lengths.
     if (QLineEdit *line = lineOf(box); line && !qobject_cast<JalaliDateEdit *>(box) && !qobject_cast<MonEdit *>(box))
         if (const int width = columnWidth(table_, column); width > 0)

@@ -53,14 +53,25 @@ void ClickLabel::leaveEvent(QEvent *event)
     QLabel::leaveEvent(event);
 }
 
+namespace {
+const char *const digitsBoxProperty = "bvDigitsBox";
+}  // namespace
+
+void setDigitsBox(QWidget *input)
+{
+    input->setProperty(digitsBoxProperty, true);
+}
+
 QString typedText(const QWidget *input)
 {
     if (auto *date = qobject_cast<const JalaliDateEdit *>(input))
         return date->date();
+    const bool digits = input->property(digitsBoxProperty).toBool();
     if (auto *combo = qobject_cast<const QComboBox *>(input))
-        return normalizeInput(combo->currentText());
+        return digits ? normalizeInput(combo->currentText()) : normalizeText(combo->currentText());
+    // A mask of digits takes those of any script.
     if (auto *edit = qobject_cast<const QLineEdit *>(input))
-        return normalizeInput(edit->text());
+        return digits || !edit->inputMask().isEmpty() ? normalizeInput(edit->text()) : normalizeText(edit->text());
     return {};
 }
 

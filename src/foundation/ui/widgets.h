@@ -34,10 +34,14 @@ private:
 };
 
 // What a person typed into an input, as it is stored, searched, compared or
-// used as a key: the normalised text (normalizeInput) of a line edit or of a
-// list box's current text, and the stored form of a date box. Windows read
-// their inputs through this, never through QLineEdit::text().
+// used as a key: the normalised text of a line edit or of a list box's current
+// text (normalizeInput for a number or code box, normalizeText for the
+// others), and the stored form of a date box. Windows read their inputs
+// through this, never through QLineEdit::text().
 QString typedText(const QWidget *input);
+// Marks `input` as a box for a number or a code, whose digits and separators
+// typedText() gives in ASCII, as it gives those of a box with an input mask.
+void setDigitsBox(QWidget *input);
 
 // Shows a record's stored value in a list box: the matching item when there is
 // one; otherwise, in a fixed-choice box, the stored text as an extra item

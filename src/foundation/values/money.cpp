@@ -480,7 +480,7 @@ QString NumberReading::message(const QString &field) const
 {
     switch (fault) {
     case Fault::None: return {};
-    case Fault::Empty: return QStringLiteral("مقدار «%1» وارد نشده است").arg(field);
+    case Fault::Empty: return missingFieldMessage(field);
     case Fault::Unreadable: return QStringLiteral("مقدار «%1» عدد معتبر نيست").arg(field);
     case Fault::Comma:
         return QStringLiteral("در «%1» ويرگول پذيرفته نيست؛ اعشار را با نقطه بنويسيد").arg(field);

@@ -41,6 +41,24 @@ const std::vector<std::pair<QChar, QChar>> &searchFoldPairs()
     return pairs;
 }
 
+QString normalizeText(const QString &text)
+{
+    return normalizeYeh(text).trimmed();
+}
+
+QString missingFieldMessage(const QString &field)
+{
+    return QStringLiteral("مقدار «%1» وارد نشده است").arg(field);
+}
+
+QString firstMissingField(const QList<std::pair<QString, QString>> &fields)
+{
+    for (const auto &[caption, text] : fields)
+        if (text.trimmed().isEmpty())
+            return missingFieldMessage(caption);
+    return {};
+}
+
 QString searchFold(const QString &text)
 {
     QString out = text;

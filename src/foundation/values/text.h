@@ -1,6 +1,7 @@
 #pragma once
 // Normalisation of text typed by users before it is stored or compared.
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -15,10 +16,21 @@ QString normalizeYeh(const QString &text);
 // the Arabic decimal and thousands separators become "." and ",".
 QString asciiDigits(const QString &text);
 
-// What every text a person types goes through before it is stored, searched,
-// compared or used as a key: yeh and digits as above, outer spaces trimmed.
-// The kafs stay as typed.
+// What a number or code typed by a person goes through before it is stored,
+// searched, compared or used as a key: yeh and digits as above, outer spaces
+// trimmed. The kafs stay as typed.
 QString normalizeInput(const QString &text);
+
+// What free text typed by a person goes through: yeh as above, outer spaces
+// trimmed. Digits and punctuation (the Arabic comma too) stay as typed, so a
+// remark saved again unchanged is stored unchanged.
+QString normalizeText(const QString &text);
+
+// The refusal of a field that must not be left empty, naming it.
+QString missingFieldMessage(const QString &field);
+// The refusal of the first (caption, typed text) pair whose text is empty;
+// empty when every one is filled.
+QString firstMissingField(const QList<std::pair<QString, QString>> &fields);
 
 // Folding for searches that must find a word whichever kaf or yeh it was typed
 // with: both kafs become the Arabic kaf, both yehs the Arabic yeh.
