@@ -25,6 +25,7 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("users_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش کاربران"));
     us = new QLineEdit(this);
+    setDigitsBox(us);
     ps = new QLineEdit(this);
     ps->setEchoMode(QLineEdit::Password);
     nam = new QLineEdit(this);
