@@ -41,6 +41,7 @@ login::login(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("صفحه ورود"));
     setMinimumWidth(360);
     us = new QLineEdit(this);
+    setDigitsBox(us);
     ps = new QLineEdit(this);
     ps->setEchoMode(QLineEdit::Password);
     BitBtn1 = new QPushButton(QStringLiteral("ورود"), this);

@@ -8,6 +8,7 @@
 #include "foldsearch.h"
 #include "interaction.h"
 #include "users_ins.h"
+#include "widgets.h"
 #include "windows.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ users::users(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("کاربران"));
 
     us = new QLineEdit(this);
+    setDigitsBox(us);
     ostan2 = new QLineEdit(this);
     nam = new QLineEdit(this);
     lev2 = new QComboBox(this);

@@ -27,6 +27,7 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
     form_ = new EntryForm(this, QStringLiteral("users"), &guard_);
     EntryForm &f = *form_;
     us = f.text("us");
+    setDigitsBox(us);
     // The password is never shown: it is stored hashed, and only replaced when typed.
     ps = new QLineEdit(this);
     ps->setEchoMode(QLineEdit::Password);

@@ -213,6 +213,9 @@ TEST_P(CreditsTest, DeleteGivesTheRowBackToTheInputsAndExportReadsBack)
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
     EXPECT_EQ(w.mablagh_naghshe->text(), "1,250,000");
     EXPECT_EQ(w.mablagh->text(), "1,250,500");
+    EXPECT_EQ(w.city->currentText(), amolCounty);
+    EXPECT_EQ(w.tarh_cod->text(), "T-" + amolCounty);
+    EXPECT_EQ(w.mablagh_naghshe->money(), whole(1250000));
     // A row another clerk deleted after it was listed is reported as such.
     credit(amolCounty, 1000, 0);
     w.prepare();
@@ -221,9 +224,6 @@ TEST_P(CreditsTest, DeleteGivesTheRowBackToTheInputsAndExportReadsBack)
     user().clear();
     w.N2->trigger();
     EXPECT_EQ(user().lastMessage(), alreadyDeletedMessage);
-    EXPECT_EQ(w.city->currentText(), amolCounty);
-    EXPECT_EQ(w.tarh_cod->text(), "T-" + amolCounty);
-    EXPECT_EQ(w.mablagh_naghshe->money(), whole(1250000));
 
     credit(babolCounty, 300, 200);
     w.prepare();

@@ -69,9 +69,11 @@ QString typedText(const QWidget *input)
     const bool digits = input->property(digitsBoxProperty).toBool();
     if (auto *combo = qobject_cast<const QComboBox *>(input))
         return digits ? normalizeInput(combo->currentText()) : normalizeText(combo->currentText());
-    // A mask of digits takes those of any script.
+    // A mask of digits takes those of any script; a hidden text is a password, compared as a key.
     if (auto *edit = qobject_cast<const QLineEdit *>(input))
-        return digits || !edit->inputMask().isEmpty() ? normalizeInput(edit->text()) : normalizeText(edit->text());
+        return digits || !edit->inputMask().isEmpty() || edit->echoMode() != QLineEdit::Normal
+            ? normalizeInput(edit->text())
+            : normalizeText(edit->text());
     return {};
 }
 

@@ -40,7 +40,8 @@ private:
 // through this, never through QLineEdit::text().
 QString typedText(const QWidget *input);
 // Marks `input` as a box for a number or a code, whose digits and separators
-// typedText() gives in ASCII, as it gives those of a box with an input mask.
+// typedText() gives in ASCII, as it gives those of a box with an input mask
+// and of a password box.
 void setDigitsBox(QWidget *input);
 
 // Shows a record's stored value in a list box: the matching item when there is
