@@ -87,6 +87,7 @@ naghshe_src::naghshe_src(QWidget *parent)
     DBGrid1->setHeadings(survey::gridHeadings());
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns(survey::gridMoneyColumns());
+    DBGrid1->setPercentColumns(survey::gridPercentColumns());
     DBGrid1->setRowColour([](const ResultSet &rows, const QVariantList &row) {
         switch (survey::rowShade(row[rows.columnIndex(QStringLiteral("tamin_sal"))].toString(),
                                  row[rows.columnIndex(QStringLiteral("pic_count"))].toInt())) {
