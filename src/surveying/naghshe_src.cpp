@@ -326,10 +326,8 @@ void naghshe_src::exportChecklist()
 
 void naghshe_src::programDocuments()
 {
-    showingDbErrors([] {
-        if (openProgramDocument(dm().main(), QStringLiteral("مدارک اوراق نقشه برداري")) == ProgramDocumentOutcome::Missing)
-            ui().message(QStringLiteral("فايلي در بخش ضمائم با اين عنوان نيست"));
-    });
+    // Saved where the user says and kept, as the agreement documents are.
+    showingDbErrors([] { survey::openAgreementDocument(dm().main(), QStringLiteral("مدارک اوراق نقشه برداري")); });
 }
 
 }  // namespace bv
