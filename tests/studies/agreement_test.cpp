@@ -463,7 +463,7 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     EXPECT_EQ(doc.label("rosta"), "village 2-village 9");
     EXPECT_EQ(doc.label("city"), "county A-county B");
 
-    EXPECT_EQ(agreementCover(db(), sourceOf(nobody, {"county A"}), agreementKind("x")).label("tarh_moshaver_name"), QString());
+    EXPECT_EQ(agreementCover(db(), sourceOf(nobody, {"county A"}), agreementKind("x")).label("tarh_moshaver_name"), noContractorMark);
 
     user().clear();
     user().inputs = {QStringLiteral("x")};
