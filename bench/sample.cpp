@@ -520,18 +520,19 @@ void makeStatementAttachments(const Db &db, Random &r)
     BulkInsert signs(db, QStringLiteral("zamaem"), {"cmt", "ramz", "pictype", "pic"});
     for (int i = 0; i < signatures.size(); ++i)
         signs.add({signatures[i], QStringLiteral("1"), QStringLiteral(".jpg"), pictureOf(Qt::darkBlue, QSize(120, 50), i)});
-    BulkInsert files(db, QStringLiteral("naghshe_pic"), {"naghshe_id", "cmt", "pictyp", "pic"});
+    // Files come in on the contract's date.
+    BulkInsert files(db, QStringLiteral("naghshe_pic"), {"naghshe_id", "cmt", "pictyp", "pic", "dat"});
     const QStringList others = {QStringLiteral("تصوير قرارداد"), QStringLiteral("تحويل اوليه"),
                                 QStringLiteral("چک ليست نهايي")};
-    const ResultSet projects = db.select(QStringLiteral("SELECT id FROM naghshe ORDER BY id"));
+    const ResultSet projects = db.select(QStringLiteral("SELECT id, prot_dat1 FROM naghshe ORDER BY id"));
     for (int p = 0; p < projects.size(); ++p) {
         if (!r.chance(25))
             continue;
-        const QVariant id = projects.rows[size_t(p)][0];
-        files.add({id, QStringLiteral("تصوير نقشه"), QStringLiteral(".jpg"), pictureOf(Qt::darkGreen, QSize(240, 150), p)});
+        const QVariant id = projects.rows[size_t(p)][0], dat = projects.rows[size_t(p)][1];
+        files.add({id, QStringLiteral("تصوير نقشه"), QStringLiteral(".jpg"), pictureOf(Qt::darkGreen, QSize(240, 150), p), dat});
         for (const QString &kind : others)
             if (r.chance(50))
-                files.add({id, kind, QStringLiteral(".pdf"), QByteArray("%PDF-1.4\n%%EOF\n")});
+                files.add({id, kind, QStringLiteral(".pdf"), QByteArray("%PDF-1.4\n%%EOF\n"), dat});
     }
 }
 

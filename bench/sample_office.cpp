@@ -4,6 +4,7 @@
 #include "localoffice.h"
 #include "messages.h"
 #include "passwords.h"
+#include "sample_village_file.h"
 #include "schema_builder.h"
 
 #include <QFile>
@@ -134,8 +135,8 @@ void completeProjects(const Db &db, std::mt19937 &random)
     const QByteArray document("%PDF-1.4\n%%EOF\n");
     Statement status = db.statement(QStringLiteral("UPDATE naghshe SET status = ? WHERE id = ?"));
     Statement attach = db.statement(
-        QStringLiteral("INSERT INTO naghshe_pic (naghshe_id, cmt, pictyp, pic) VALUES (?, ?, '.pdf', ?)"));
-    const ResultSet projects = db.select(QStringLiteral("SELECT id, tamin_sal FROM naghshe ORDER BY id"));
+        QStringLiteral("INSERT INTO naghshe_pic (naghshe_id, cmt, pictyp, pic, dat) VALUES (?, ?, '.pdf', ?, ?)"));
+    const ResultSet projects = db.select(QStringLiteral("SELECT id, tamin_sal, prot_dat1 FROM naghshe ORDER BY id"));
     for (const QVariantList &p : projects.rows) {
         const int year = p[1].toInt();
         const int paidShare = year <= 1399 ? 85 : (year <= 1401 ? 50 : 15);
@@ -146,7 +147,7 @@ void completeProjects(const Db &db, std::mt19937 &random)
         else if (chance(15))
             files = between(5, 9);
         for (int i = 0; i < files; ++i)
-            attach.run({p[0], i < kinds.size() ? kinds[i] : QStringLiteral("ضميمه %1").arg(i + 1), document});
+            attach.run({p[0], i < kinds.size() ? kinds[i] : QStringLiteral("ضميمه %1").arg(i + 1), document, p[2]});
     }
 }
 
@@ -180,6 +181,7 @@ void fillOffice(const Db &db, const Size &size)
         addPhoneBook(db);
         completeProjects(db, random);
     });
+    fillVillageFile(db);
 }
 
 void buildAndFill(const Db &main, const Db *contracts, const Size &size)

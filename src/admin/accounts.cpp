@@ -134,6 +134,17 @@ void rememberUser(const QString &us)
         file.write(us.toUtf8() + '\n');
 }
 
+QStringList provinceNames(const Db &db)
+{
+    QStringList names;
+    for (const QVariantList &r :
+         db.select(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
+                   + db.dialect().persianOrder(QStringLiteral("ostan")))
+             .rows)
+        names << r[0].toString();
+    return names;
+}
+
 bool userNameTaken(const Db &db, const QString &us, qint64 exceptId)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE us = ? AND id <> ?"), {us, exceptId}).toInt() > 0;

@@ -49,6 +49,9 @@ QString rememberedUser();
 void rememberUser(const QString &us);
 
 // True when another account (not `exceptId`) has the user name.
+// The provinces of the village registry in Persian order, for an account's province.
+QStringList provinceNames(const Db &db);
+
 bool userNameTaken(const Db &db, const QString &us, qint64 exceptId = 0);
 // Inserts an account (password hashed) and logs it; returns its id.
 qint64 insertAccount(const Db &db, const Account &account, const QString &password, const QString &actingUser);

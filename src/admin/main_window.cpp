@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace bv {
 
@@ -29,6 +30,7 @@ const std::vector<MainMenuItem> &mainMenuItems()
         {"N23", QStringLiteral("مشاوران"), "moshaveran"},
         {"N20", QStringLiteral("گزارشات"), "rep"},
         {"N28", QStringLiteral("نماي کلي"), ""},
+        {"N29", QStringLiteral("پرونده روستا"), ""},
         {"N11", QStringLiteral("پيام"), ""},
         {"N19", QStringLiteral("دفترچه تلفن"), "phone"},
         {"N4", QStringLiteral("تنظيمات"), "seting"},
@@ -100,11 +102,18 @@ main::main(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("صفحه اصلي"));
-    auto *background = new QLabel(this);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    if (const pages::MainPanel *panel = pages::mainPanel()) {
+        rosta_src = panel->make(central);
+        layout->addWidget(rosta_src, 1);
+    }
+    auto *background = new QLabel(central);
     background->setAlignment(Qt::AlignCenter);
     background->setText(QStringLiteral("Borvinat"));
     background->setStyleSheet(QStringLiteral("font-size: 48pt; color: #c9d6e3;"));
-    setCentralWidget(background);
+    layout->addWidget(background, 1);
+    setCentralWidget(central);
 
     QMenuBar *bar = menuBar();
     QMenu *baseData = nullptr;
@@ -132,6 +141,7 @@ main::main(QWidget *parent) : QMainWindow(parent)
             bar->addAction(action);
     }
     N11 = actions_.at(QStringLiteral("N11"));
+    actions_.at(QStringLiteral("N29"))->setShortcut(QKeySequence::Find);
     messagePoll = new QTimer(this);
     messagePoll->setInterval(messagePollMs);
     connect(messagePoll, &QTimer::timeout, this, &main::refreshUnreadMessages);
@@ -179,6 +189,14 @@ void main::trigger(const QString &itemName)
     }
     if (itemName == QLatin1String("N7")) {
         ui().message(aboutText(dm().main()));
+        return;
+    }
+    // The village search is open to every user; each file shows what the user may view.
+    if (itemName == QLatin1String("N29")) {
+        if (rosta_src)
+            pages::mainPanel()->focus(rosta_src);
+        else
+            ui().message(pages::notAvailableMessage);
         return;
     }
     const auto fit = [this, itemName](QDialog &window) {

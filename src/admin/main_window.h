@@ -43,6 +43,8 @@ public:
     QAction *item(const QString &itemName) const;
 
     QAction *N11;
+    // The village search under the menu; nullptr when the program has none.
+    QWidget *rosta_src = nullptr;
     // Refreshes the "پيام" caption while the window is shown.
     QTimer *messagePoll;
     static constexpr int messagePollMs = 60000;

@@ -1,16 +1,16 @@
 #include "users_ins.h"
 
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "lookuplists.h"
 #include "widgets.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace bv {
 
@@ -24,116 +24,89 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("users_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش کاربران"));
-    us = new QLineEdit(this);
+    form_ = new EntryForm(this, QStringLiteral("users"), &guard_);
+    EntryForm &f = *form_;
+    us = f.text("us");
+    // The password is never shown: it is stored hashed, and only replaced when typed.
     ps = new QLineEdit(this);
     ps->setEchoMode(QLineEdit::Password);
-    nam = new QLineEdit(this);
-    mobile = new QLineEdit(this);
-    status = new QLineEdit(this);
-    ostan = new QComboBox(this);
-    semat = new QComboBox(this);
-    lev = new QComboBox(this);
-    for (QComboBox *box : {ostan, semat})
-        box->setEditable(true);
-    lev->addItems({QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"), QStringLiteral("admin")});
+    ostan = f.choice("ostan");
+    semat = f.choice("semat");
+    nam = f.text("nam");
+    mobile = f.text("mobile");
+    lev = f.choice("lev",
+                   {QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"), QStringLiteral("admin")},
+                   false);
+    status = f.text("status");
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
-    auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("نام كاربري (کد ملي)"), us);
-    form->addRow(QStringLiteral("رمز"), ps);
-    form->addRow(QStringLiteral("استان"), ostan);
-    form->addRow(QStringLiteral("گروه کاربري"), semat);
-    form->addRow(QStringLiteral("نام و نام خانوادگي"), nam);
-    form->addRow(QStringLiteral("موبايل"), mobile);
-    form->addRow(QStringLiteral("سطح"), lev);
-    form->addRow(QStringLiteral("وضعيت"), status);
-    for (const auto &[column, field] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"us", us}, {"ostan", ostan}, {"semat", semat}, {"nam", nam}, {"mobile", mobile}, {"lev", lev},
-             {"status", status}})
-        guard_.setLabel(QLatin1String(column), static_cast<QLabel *>(form->labelForField(field))->text());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام كاربري (کد ملي)"), us},
+                                                 {QStringLiteral("رمز"), ps},
+                                                 {QStringLiteral("استان"), ostan},
+                                                 {QStringLiteral("گروه کاربري"), semat},
+                                                 {QStringLiteral("نام و نام خانوادگي"), nam},
+                                                 {QStringLiteral("موبايل"), mobile},
+                                                 {QStringLiteral("سطح"), lev},
+                                                 {QStringLiteral("وضعيت"), status}}));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(edit_btn);
-    form->addRow(buttons);
+    layout->addLayout(buttons);
     connect(ins_btn, &QPushButton::clicked, this, &users_ins::insert);
     connect(edit_btn, &QPushButton::clicked, this, &users_ins::edit);
 }
 
 void users_ins::fillLists()
 {
-    ostan->clear();
-    semat->clear();
-    try {
+    showingDbErrors([this] {
         const Db &db = dm().main();
-        for (const QVariantList &r :
-             db.select(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
-                       + db.dialect().persianOrder(QStringLiteral("ostan")))
-                 .rows)
-            ostan->addItem(r[0].toString());
-        semat->addItems(lookupItems(db, QStringLiteral("گروه کاربري")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+        refillChoices(ostan, provinceNames(db));
+        refillChoices(semat, lookupItems(db, QStringLiteral("گروه کاربري")));
+    });
 }
 
 void users_ins::startNew()
 {
     fillLists();
     editedId_ = 0;
-    for (QLineEdit *e : {us, ps, nam, mobile})
-        e->clear();
+    form_->clear();
+    ps->clear();
     // A new account has no password to keep.
     ps->setPlaceholderText(QString());
-    ostan->setEditText(QString());
-    semat->setEditText(QString());
-    lev->setCurrentIndex(-1);
     status->setText(QStringLiteral("فعال"));
-    ins_btn->setVisible(true);
-    edit_btn->setVisible(false);
+    EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
 void users_ins::startEdit(const Account &listed)
 {
     fillLists();
     editedId_ = listed.id;
-    // Shown as stored now, and remembered for the save.
-    Account account = listed;
-    const Row stored = guard_.loadOver(dm().main(), listed.id, {});
-    if (!stored.isEmpty()) {
-        const auto text = [&](const char *column) { return stored.value(QLatin1String(column)).toString(); };
-        account = {listed.id, text("us"), text("lev"), text("nam"), text("ostan"), text("semat"), text("mobile"),
-                   text("status")};
-    }
-    us->setText(account.us);
+    // Shown as stored now, and remembered for the save; as listed when it is gone.
+    Row shown = guard_.loadOver(dm().main(), listed.id, {});
+    if (shown.isEmpty())
+        shown = {{QStringLiteral("us"), listed.us},         {QStringLiteral("lev"), listed.lev},
+                 {QStringLiteral("nam"), listed.nam},       {QStringLiteral("ostan"), listed.ostan},
+                 {QStringLiteral("semat"), listed.semat},   {QStringLiteral("mobile"), listed.mobile},
+                 {QStringLiteral("status"), listed.status}};
+    form_->show(shown);
     ps->clear();
     ps->setPlaceholderText(QStringLiteral("بدون تغيير"));
-    nam->setText(account.nam);
-    mobile->setText(account.mobile);
-    showStoredValue(ostan, account.ostan);
-    showStoredValue(semat, account.semat);
-    showStoredValue(lev, account.lev);
-    status->setText(account.status);
-    ins_btn->setVisible(false);
-    edit_btn->setVisible(true);
+    EntryForm::showButtons(ins_btn, edit_btn, false);
 }
 
 Account users_ins::typed() const
 {
-    Account a;
-    a.id = editedId_;
-    a.us = typedText(us);
-    a.lev = lev->currentText();
-    a.ostan = typedText(ostan);
-    a.semat = typedText(semat);
-    a.mobile = typedText(mobile);
-    a.nam = typedText(nam);
-    a.status = typedText(status);
-    return a;
+    const TypedTexts t = form_->typed();
+    const auto at = [&](const char *column) { return t.value(QLatin1String(column)); };
+    return {editedId_, at("us"), at("lev"), at("nam"), at("ostan"), at("semat"), at("mobile"), at("status")};
 }
 
 bool users_ins::insert()
 {
+    if (!form_->acceptTyped())
+        return false;
     const Account account = typed();
     if (account.us.isEmpty()) {
         ui().message(noUserName);
@@ -170,6 +143,8 @@ bool users_ins::insert()
 
 bool users_ins::edit()
 {
+    if (!form_->acceptTyped())
+        return false;
     const Account account = typed();
     if (account.us.isEmpty()) {
         ui().message(noUserName);

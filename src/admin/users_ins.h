@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace bv {
 
+class EntryForm;
+
 class users_ins : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ signals:
 private:
     void fillLists();
     Account typed() const;
+    EntryForm *form_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("users"), {"us", "lev", "ostan", "semat", "mobile", "nam", "status"}};
 };

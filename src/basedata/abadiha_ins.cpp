@@ -1,8 +1,8 @@
 #include "abadiha_ins.h"
 
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
-#include "listtext.h"
 #include "session.h"
 #include "widgets.h"
 #include "xlsxexport.h"
@@ -18,23 +18,6 @@
 namespace bv {
 
 namespace {
-QComboBox *levelBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QLineEdit *numberEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setLayoutDirection(Qt::LeftToRight);
-    return edit;
-}
-
 void setChoices(QComboBox *box, const QStringList &items)
 {
     box->clear();
@@ -49,20 +32,23 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("abadiha_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش آبادي"));
 
-    ostan = levelBox(QStringLiteral("ostan"), this);
-    city = levelBox(QStringLiteral("city"), this);
-    bakhsh = levelBox(QStringLiteral("bakhsh"), this);
-    dehestan = levelBox(QStringLiteral("dehestan"), this);
-    rosta = levelBox(QStringLiteral("rosta"), this);
-    cod = levelBox(QStringLiteral("cod"), this);
+    form_ = new EntryForm(this, QStringLiteral("abadiha"), &guard_);
+    EntryForm &f = *form_;
+    for (QComboBox **level : {&ostan, &city, &bakhsh, &dehestan, &rosta, &cod}) {
+        *level = new QComboBox(this);
+        (*level)->setEditable(true);
+        (*level)->setInsertPolicy(QComboBox::NoInsert);
+    }
+    for (QLineEdit **number : {&khanevar, &zarib, &x, &y, &jamiyat, &zaribmantaghe, &zaribdori}) {
+        *number = new QLineEdit(this);
+        (*number)->setLayoutDirection(Qt::LeftToRight);
+    }
+    // Bound in the registry's column order.
+    const QList<QWidget *> inOrder = {ostan, city, bakhsh, dehestan, rosta, khanevar, zarib,
+                                      x, y, cod, jamiyat, zaribmantaghe, zaribdori};
+    for (int i = 0; i < inOrder.size(); ++i)
+        f.bind(inOrder[i], villageColumns()[i].toLower());
     cod->setLayoutDirection(Qt::LeftToRight);
-    khanevar = numberEdit(QStringLiteral("khanevar"), this);
-    zarib = numberEdit(QStringLiteral("zarib"), this);
-    x = numberEdit(QStringLiteral("x"), this);
-    y = numberEdit(QStringLiteral("y"), this);
-    jamiyat = numberEdit(QStringLiteral("jamiyat"), this);
-    zaribmantaghe = numberEdit(QStringLiteral("zaribmantaghe"), this);
-    zaribdori = numberEdit(QStringLiteral("zaribdori"), this);
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
     Label1 = new ClickLabel(QStringLiteral("استان"), this);
@@ -73,7 +59,7 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
     auto *form = new QGridLayout;
     int row = 0;
     auto add = [&](QLabel *label, QWidget *input) {
-        guard_.setLabel(input->objectName(), label->text());
+        f.setCaption(input, label->text());
         form->addWidget(label, row, 0);
         form->addWidget(input, row++, 1);
     };
@@ -92,6 +78,7 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
                                          std::tuple{y, "عرض جغرافيايي (Y)", "Latitude"}}) {
         auto *hint = new QLabel(QString::fromLatin1(small), this);
         hint->setStyleSheet(QStringLiteral("font-size: 7pt; color: gray;"));
+        f.setCaption(input, QString::fromUtf8(caption));
         form->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
         form->addWidget(input, row, 1);
         form->addWidget(hint, row++, 2);
@@ -123,8 +110,7 @@ void abadiha_ins::clearInputs()
 {
     for (QComboBox *box : {ostan, city, bakhsh, dehestan, rosta, cod})
         setChoices(box, {});
-    for (QLineEdit *edit : {khanevar, zarib, x, y, jamiyat, zaribmantaghe, zaribdori})
-        edit->clear();
+    form_->clear();
     try {
         setChoices(ostan, villageChoices(dm().main(), VillageLevel::Province));
     } catch (const DbError &e) {
@@ -143,64 +129,36 @@ void abadiha_ins::startNew()
 void abadiha_ins::startEdit(const Village &listed)
 {
     editedId_ = listed.id;
-    // Shown as stored now, and remembered for the save.
-    Village village = listed;
-    const Row stored = guard_.loadOver(dm().main(), listed.id, {});
-    if (!stored.isEmpty()) {
-        QStringList values;
-        for (const QString &column : villageColumns())
-            values << cellText(stored.value(column.toLower()));
-        village = Village::fromValues(values, listed.id);
-    }
+    // Shown as stored now, and remembered for the save; as listed when it is gone.
+    Row shown = guard_.loadOver(dm().main(), listed.id, {});
+    if (shown.isEmpty())
+        for (int i = 0; i < villageColumns().size(); ++i)
+            shown.insert(villageColumns()[i].toLower(), listed.values()[i]);
     clearInputs();
     // The lists along the village's own place, so a level can be re-chosen.
-    try {
+    const VillagePlace place = placeOf(shown);
+    showingDbErrors([&] {
         const Db &db = dm().main();
-        setChoices(city, villageChoices(db, VillageLevel::County, {.ostan = village.ostan}));
-        setChoices(bakhsh, villageChoices(db, VillageLevel::District, {.ostan = village.ostan, .city = village.city}));
+        setChoices(city, villageChoices(db, VillageLevel::County, {.ostan = place.ostan}));
+        setChoices(bakhsh, villageChoices(db, VillageLevel::District, {.ostan = place.ostan, .city = place.city}));
         setChoices(dehestan, villageChoices(db, VillageLevel::RuralDistrict,
-                                            {.ostan = village.ostan, .city = village.city, .bakhsh = village.bakhsh}));
+                                            {.ostan = place.ostan, .city = place.city, .bakhsh = place.bakhsh}));
         setChoices(rosta, villageChoices(db, VillageLevel::Village,
-                                         {.ostan = village.ostan, .city = village.city, .bakhsh = village.bakhsh,
-                                          .dehestan = village.dehestan}));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
-    showStoredValue(ostan, village.ostan);
-    showStoredValue(city, village.city);
-    showStoredValue(bakhsh, village.bakhsh);
-    showStoredValue(dehestan, village.dehestan);
-    showStoredValue(rosta, village.rosta);
-    showStoredValue(cod, village.cod);
-    khanevar->setText(village.khanevar);
-    zarib->setText(village.zarib);
-    x->setText(village.x);
-    y->setText(village.y);
-    jamiyat->setText(village.jamiyat);
-    zaribmantaghe->setText(village.zaribMantaghe);
-    zaribdori->setText(village.zaribDori);
+                                         {.ostan = place.ostan, .city = place.city, .bakhsh = place.bakhsh,
+                                          .dehestan = place.dehestan}));
+    });
+    form_->show(shown);
     ins_btn->hide();
     edit_btn->show();
 }
 
 Village abadiha_ins::typed() const
 {
-    Village v;
-    v.id = editedId_;
-    v.ostan = typedText(ostan);
-    v.city = typedText(city);
-    v.bakhsh = typedText(bakhsh);
-    v.dehestan = typedText(dehestan);
-    v.rosta = typedText(rosta);
-    v.cod = typedText(cod);
-    v.khanevar = typedText(khanevar);
-    v.zarib = typedText(zarib);
-    v.x = typedText(x);
-    v.y = typedText(y);
-    v.jamiyat = typedText(jamiyat);
-    v.zaribMantaghe = typedText(zaribmantaghe);
-    v.zaribDori = typedText(zaribdori);
-    return v;
+    const TypedTexts t = form_->typed();
+    QStringList values;
+    for (const QString &column : villageColumns())
+        values << t.value(column.toLower());
+    return Village::fromValues(values, editedId_);
 }
 
 void abadiha_ins::levelChanged(int level)
@@ -267,11 +225,15 @@ void abadiha_ins::save(const std::function<std::optional<QString>()> &write, con
 
 void abadiha_ins::insertVillage()
 {
+    if (!form_->acceptTyped())
+        return;
     save([this] { return registerVillage(dm().main(), typed(), session().karbar); }, QStringLiteral("ثبت شد"));
 }
 
 void abadiha_ins::updateVillage()
 {
+    if (!form_->acceptTyped())
+        return;
     save(
         [this]() -> std::optional<QString> {
             const Db &db = dm().main();

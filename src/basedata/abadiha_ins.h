@@ -15,6 +15,7 @@ class QPushButton;
 namespace bv {
 
 class ClickLabel;
+class EntryForm;
 
 class abadiha_ins : public QDialog {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     void save(const std::function<std::optional<QString>()> &write, const QString &done);
     void levelChanged(int level);
     void clearInputs();
+    EntryForm *form_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("abadiha"), villageColumns()};
 };

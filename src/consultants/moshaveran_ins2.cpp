@@ -2,6 +2,7 @@
 
 #include "dateedit.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "moshaveran_steps.h"
 #include "session.h"
@@ -41,11 +42,12 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     asnad = steps_[9];
     eblagh = steps_[10];
 
-    nazar_cmt = new QLineEdit(this);
-    nazar_cmt->setMaxLength(250);
+    // The steps keep their own rows; the opinion is a column of its own.
+    form_ = new EntryForm(this, QStringLiteral("moshaveran"), &guard_);
+    nazar_cmt = form_->text("nazar_cmt");
+    form_->setCaption(nazar_cmt, QStringLiteral("شرح نظر عامل چهارم"));
     auto *opinion = new QHBoxLayout;
     opinion->addWidget(new QLabel(QStringLiteral("شرح نظر عامل چهارم"), this));
-    guard_.setLabel(QStringLiteral("nazar_cmt"), QStringLiteral("شرح نظر عامل چهارم"));
     opinion->addWidget(nazar_cmt, 1);
     layout->insertLayout(9, opinion);
 
@@ -66,7 +68,7 @@ consultants::JobTexts moshaveran_ins2::typed() const
         t[step + QStringLiteral("_dat")] = row->date();
         t[step + QStringLiteral("_t")] = row->approval();
     }
-    t[QStringLiteral("nazar_cmt")] = typedText(nazar_cmt);
+    t.insert(form_->typed());
     return t;
 }
 
@@ -96,14 +98,14 @@ bool moshaveran_ins2::startLater(qint64 id)
                   job.value(step + QStringLiteral("_t")).toString());
         row->setApprovalAllowed(approvals);
     }
-    nazar_cmt->setText(job.value(QStringLiteral("nazar_cmt")).toString());
+    form_->show(job);
     nazar_cmt->setEnabled(approvals);
     return true;
 }
 
 bool moshaveran_ins2::saveLater()
 {
-    if (!acceptDates(dates_))
+    if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
     try {
         const Db &db = dm().main();

@@ -12,6 +12,7 @@ class QPushButton;
 namespace bv {
 
 class JalaliDateEdit;
+class EntryForm;
 class StepRow;
 
 class moshaveran_ins2 : public QDialog {
@@ -35,6 +36,7 @@ signals:
 private:
     std::vector<StepRow *> steps_;
     QList<JalaliDateEdit *> dates_;
+    EntryForm *form_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("moshaveran"), consultants::stepColumns(true)};
 };

@@ -1,17 +1,16 @@
 #include "dorbin_ins.h"
 
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "naghshe_pic_search.h"
 #include "session.h"
-#include "widgets.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace bv {
 
@@ -19,27 +18,25 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dorbin_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش دوربين"));
-    city = new QComboBox(this);
-    city->setEditable(true);
-    typ = new QLineEdit(this);
-    cod = new QLineEdit(this);
-    prs = new QLineEdit(this);
-    cmt = new QLineEdit(this);
+    form_ = new EntryForm(this, QStringLiteral("dorbin"), &guard_);
+    EntryForm &f = *form_;
+    city = f.choice("city");
+    typ = f.text("typ");
+    cod = f.text("cod");
+    prs = f.text("prs");
+    cmt = f.text("cmt");
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
-    auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("نام شهرستان"), city);
-    form->addRow(QStringLiteral("نوع دوربين"), typ);
-    form->addRow(QStringLiteral("کد اموال"), cod);
-    form->addRow(QStringLiteral("تحويل گيرنده"), prs);
-    form->addRow(QStringLiteral("ساير توضيحات"), cmt);
-    for (auto [field, column] : {std::pair<QWidget *, const char *>{city, "city"}, {typ, "typ"}, {cod, "cod"},
-                                 {prs, "prs"}, {cmt, "cmt"}})
-        guard_.setLabel(QLatin1String(column), static_cast<QLabel *>(form->labelForField(field))->text());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام شهرستان"), city},
+                                                 {QStringLiteral("نوع دوربين"), typ},
+                                                 {QStringLiteral("کد اموال"), cod},
+                                                 {QStringLiteral("تحويل گيرنده"), prs},
+                                                 {QStringLiteral("ساير توضيحات"), cmt}}));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(edit_btn);
-    form->addRow(buttons);
+    layout->addLayout(buttons);
     connect(ins_btn, &QPushButton::clicked, this, &dorbin_ins::insert);
     connect(edit_btn, &QPushButton::clicked, this, &dorbin_ins::edit);
 }
@@ -58,11 +55,8 @@ void dorbin_ins::startNew()
 {
     editedId_ = 0;
     fillCounties();
-    showStoredValue(city, QString());
-    for (QLineEdit *e : {typ, cod, prs, cmt})
-        e->clear();
-    ins_btn->setVisible(true);
-    edit_btn->setVisible(false);
+    form_->clear();
+    EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
 void dorbin_ins::startEdit(qint64 id, const Row &listed)
@@ -70,20 +64,21 @@ void dorbin_ins::startEdit(qint64 id, const Row &listed)
     editedId_ = id;
     const Row camera = guard_.loadOver(dm().main(), id, listed);
     fillCounties();
-    showStoredValue(city, camera.value(QStringLiteral("city")).toString());
-    for (auto [edit, column] : {std::pair{typ, "typ"}, {cod, "cod"}, {prs, "prs"}, {cmt, "cmt"}})
-        edit->setText(camera.value(QString::fromLatin1(column)).toString());
-    ins_btn->setVisible(false);
-    edit_btn->setVisible(true);
+    form_->show(camera);
+    EntryForm::showButtons(ins_btn, edit_btn, false);
 }
 
 survey::CameraEntry dorbin_ins::typed() const
 {
-    return {typedText(city), typedText(typ), typedText(cod), typedText(prs), typedText(cmt)};
+    const TypedTexts t = form_->typed();
+    const auto at = [&](const char *column) { return t.value(QLatin1String(column)); };
+    return {at("city"), at("typ"), at("cod"), at("prs"), at("cmt")};
 }
 
 bool dorbin_ins::insert()
 {
+    if (!form_->acceptTyped())
+        return false;
     const survey::CameraEntry entry = typed();
     try {
         const Db &db = dm().main();
@@ -104,7 +99,7 @@ bool dorbin_ins::insert()
 
 bool dorbin_ins::edit()
 {
-    if (editedId_ == 0)
+    if (editedId_ == 0 || !form_->acceptTyped())
         return false;
     try {
         const Db &db = dm().main();

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace bv {
 
+class EntryForm;
+
 class dorbin_ins : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ signals:
 private:
     void fillCounties();
     survey::CameraEntry typed() const;
+    EntryForm *form_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("dorbin"), {"city", "typ", "cod", "prs", "cmt"}};
 };

@@ -31,11 +31,6 @@ namespace bv {
 namespace {
 const QString emptyContractor = QStringLiteral("?");
 
-// Fields shown yellow while they have the focus.
-const QStringList highlighted = {"cod", "x", "y", "city", "bakhsh", "dehestan", "rosta", "khanevar", "jamiyat",
-                                 "zarib_mantaghe", "tarh_typ", "jalase_dat", "prot_no", "prot_dat1", "prot_mablagh",
-                                 "peymankar", "prot_tim", "prot_dat2", "tamin_loc", "tamin_sal"};
-
 // The scale as its whole number; -1, which no scale is, when it is not one.
 qlonglong scaleNumber(const QString &text)
 {
@@ -281,10 +276,7 @@ void naghshe_ins::computeSmallness(bool initial)
 
 void naghshe_ins::computeContractAmount()
 {
-    if (const std::optional<Money> amount = computedFee(
-            {typedText(masahat_por1), typedText(por_price), typedText(zarib_kochaki1), typedText(masahat_khali1),
-             typedText(khali_price), typedText(zarib_mantaghe), typedText(zarib_sobat1), typedText(tajhiz_mablagh),
-             gps_mablagh->money()})) {
+    if (const std::optional<Money> amount = computedFee(true)) {
         prot_mablagh->setText(amount->plain());
         prot_mablagh->setStyleSheet(QStringLiteral("background: yellow;"));
     }
@@ -293,18 +285,19 @@ void naghshe_ins::computeContractAmount()
 
 void naghshe_ins::computeFee()
 {
-    if (const std::optional<Money> fee = computedFee(
-            {typedText(masahat_por), typedText(por_price), typedText(zarib_kochaki), typedText(masahat_khali),
-             typedText(khali_price), typedText(zarib_mantaghe), typedText(zarib_sobat), typedText(tajhiz_mablagh),
-             gps_mablagh->money()}))
+    if (const std::optional<Money> fee = computedFee(false))
         pardakhti->setText(fee->plain());
     showHint(pardakhti, survey::feeHintTitle, survey::feeHintText);
 }
 
-std::optional<Money> naghshe_ins::computedFee(const survey::FeeFigures &figures)
+std::optional<Money> naghshe_ins::computedFee(bool initial)
 {
     try {
-        return survey::surveyFee(figures);
+        return survey::surveyFee({typedText(initial ? masahat_por1 : masahat_por), typedText(por_price),
+                                  typedText(initial ? zarib_kochaki1 : zarib_kochaki),
+                                  typedText(initial ? masahat_khali1 : masahat_khali), typedText(khali_price),
+                                  typedText(zarib_mantaghe), typedText(initial ? zarib_sobat1 : zarib_sobat),
+                                  typedText(tajhiz_mablagh), gps_mablagh->money()});
     } catch (const NumberError &e) {
         ui().message(e.text(), MessageKind::Warning);
         return std::nullopt;

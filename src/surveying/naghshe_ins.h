@@ -75,8 +75,9 @@ signals:
     void saved(qint64 id);
 
 private:
-    // The fee of the figures; an overflow is shown and gives nothing.
-    std::optional<Money> computedFee(const survey::FeeFigures &figures);
+    // The fee of the contract's first figures (`initial`) or of the statement's;
+    // an overflow is shown and gives nothing.
+    std::optional<Money> computedFee(bool initial);
     void fillLists();
     // The registry's figures of the village chosen.
     void showVillage(const Village &village);

@@ -2,6 +2,7 @@
 #include "admin_fixture.h"
 #include "attachment_window.h"
 #include "browsergrid.h"
+#include "dates.h"
 #include "exchange_pages.h"
 #include "main_window.h"
 #include "windows.h"
@@ -165,6 +166,8 @@ TEST_P(AttachmentTest, OneFileToTheCurrentOwnerOrToEveryListedOwner)
         EXPECT_EQ(w.DBGrid1->rowCount(), 1);
     }));
     EXPECT_EQ(rows("naghshe_pic", "naghshe_id = 7"), 1);
+    // Dated the day it came, for the village file's history.
+    EXPECT_EQ(db().scalar("SELECT dat FROM naghshe_pic WHERE naghshe_id = 7").toString(), jalaliText(user().today()));
     EXPECT_TRUE(user().messages.empty());  // this member only turns its marker green
 
     ASSERT_TRUE(open(attachment::naghshe_pic(), {7, listed, AddMode::All, "naghshe", {}}, [](AttachmentWindow &w) {

@@ -173,6 +173,13 @@ TEST(SchemaDdl, SqlServerStatements)
               "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_dastrasi_prs_id_page_name') "
               "CREATE INDEX ix_dastrasi_prs_id_page_name ON dastrasi (prs_id, page_name)");
     EXPECT_NE(schema::findTable("BORVINAT_ARZYABI_MOSHAVER"), nullptr);
+    // No expression index and no search index here: the village search scans.
+    EXPECT_TRUE(dialect->createIndex("naghshe", {"ix_naghshe_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}).isEmpty());
+    const schema::PartSearch &search = schema::findTable("naghshe")->partSearches.front();
+    EXPECT_TRUE(dialect->createPartSearch("naghshe", search, true).isEmpty());
+    EXPECT_EQ(dialect->partSearch("naghshe", search, "rosta").expression,
+              QStringLiteral("N'^^' + REPLACE(REPLACE(REPLACE(COALESCE(naghshe.rosta, N''), N'ی', N'ي'), N'ى', N'ي'), "
+                             "N'ک', N'ك')"));
 }
 
 TEST(SchemaBuilderWindow, AsksForTheAdministratorPasswordAndReports)

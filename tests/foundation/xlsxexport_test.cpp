@@ -1,4 +1,5 @@
 #include "listtext.h"
+#include "spreadsheetreader.h"
 #include "scripted.h"
 #include "xlsxexport.h"
 #include "xlsxreader.h"
@@ -142,6 +143,28 @@ TEST(Xlsx, MoreRowsThanASheetHoldsWritesNothing)
     EXPECT_TRUE(user().opened.isEmpty());
     EXPECT_EQ(user().lastMessage(),
               QStringLiteral("تعداد رديف هاي اين ليست (1048576) بيش از گنجايش يک برگه اکسل (1048575 رديف) است؛ فايلي ساخته نشد"));
+}
+
+TEST(Xlsx, AWorkbookHoldsEverySheetUnderANameExcelAccepts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.xlsx");
+    const QString longName = QStringLiteral("درخواست برآورد/نقشه برداري: [سال ۱۴۰۲] و ديگر موارد");
+    ASSERT_EQ(writeWorkbook(path, {{QStringLiteral("آبادي"), people(), headings, {QStringLiteral("amount")}},
+                                   {longName, people(), headings, {}},
+                                   {longName, ResultSet{{"id"}, {}}, {}, {}}}),
+              QString());
+    const std::optional<SheetTable> first = readSheet(path, QStringLiteral("آبادي"));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->columns, (QStringList{QStringLiteral("شناسه"), QStringLiteral("نام"), QStringLiteral("مبلغ"), "note"}));
+    EXPECT_EQ(first->rows[1][2], "17,400,000");
+    // Without the characters a tab cannot hold, cut to 31, and the repeat numbered.
+    const QString cut = QStringLiteral("درخواست برآوردنقشه برداري سال ۱");
+    ASSERT_EQ(cut.size(), 31);
+    const std::optional<SheetTable> second = readSheet(path, cut);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->rows.size(), 3u);
+    EXPECT_TRUE(readSheet(path, cut.left(29) + QStringLiteral(" 2")).has_value());
 }
 
 TEST(ListText, CellTexts)

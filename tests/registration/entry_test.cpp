@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +307,36 @@ TEST_P(RegistrationEntryTest, ComputedFieldsAndWhenTheyRun)
     EXPECT_EQ(w.zarib_k->text(), "1.2");
     w.masahat->setFocus();
     w.hide();
+}
+
+// A message box closing, or the contractor picker, gives the focus back to the
+// box: that is no entry, so nothing is recomputed and no message comes again.
+TEST_P(RegistrationEntryTest, FocusComingBackToAComputedFieldComputesNothing)
+{
+    sabt_ins &w = windows::get<sabt_ins>();
+    w.startNew();
+    w.zarib_p->setText("2,500,000");
+    w.zarib_t->setText("1.05");
+    w.zarib_m->setEditText("1");
+    w.zarib_man->setText("1");
+    w.zarib_k->setText("1");
+    w.tajhiz->setText("0");
+    w.masahat->setText("99999999999999");
+    w.mablagh_m_1->setText("777");
+    auto focusIn = [](QWidget *box, Qt::FocusReason reason) {
+        QFocusEvent event(QEvent::FocusIn, reason);
+        QApplication::sendEvent(box, &event);
+    };
+    for (Qt::FocusReason back : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason})
+        focusIn(w.mablagh_m_1, back);
+    EXPECT_EQ(w.mablagh_m_1->money(), Money::fromWhole(777));
+    EXPECT_TRUE(user().messages.empty());
+    // Entering it computes it, and an amount beyond the range is said once.
+    focusIn(w.mablagh_m_1, Qt::TabFocusReason);
+    EXPECT_EQ(w.mablagh_m_1->text(), "0");
+    EXPECT_EQ(user().messages.size(), 1u);
+    focusIn(w.mablagh_m_1, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(user().messages.size(), 1u);
 }
 
 TEST_P(RegistrationEntryTest, GroupedHectarePricesAreEstimatedRegisteredAndEdited)

@@ -268,6 +268,13 @@ TEST_P(StudyEntryTest, FeesComputedOnEnteringTheirFields)
     w.prot_mablagh->setText("1");
     enter(w.amel4);
     EXPECT_EQ(w.prot_mablagh->text(), "1");
+    // Nor does the focus coming back when the window is reactivated or the
+    // contractor picker closes: a negotiated fee typed stays.
+    for (Qt::FocusReason back : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent in(QEvent::FocusIn, back);
+        QCoreApplication::sendEvent(w.prot_mablagh, &in);
+    }
+    EXPECT_EQ(w.prot_mablagh->text(), "1");
     w.masahat->setText("12.5");
     user().clear();
     w.computeFee(w.prot_mablagh);

@@ -1,5 +1,7 @@
 #include "dialect.h"
 
+#include "text.h"
+
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 #include <sqlite3.h>
 
 namespace bv {
@@ -40,7 +43,11 @@ QString Dialect::createIndex(const QString &table, const schema::Index &index) c
     for (const char *c : index.columns) {
         const bool persian = std::any_of(index.persian.begin(), index.persian.end(),
                                          [&](const char *p) { return qstrcmp(p, c) == 0; });
-        columns << (persian ? persianOrder(QString::fromLatin1(c)) : QString::fromLatin1(c));
+        const QString column = QString::fromLatin1(c);
+        if (index.expressions)
+            columns << QLatin1Char('(') + column + QLatin1Char(')');
+        else
+            columns << (persian ? persianOrder(column) : column);
     }
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(QString::fromLatin1(index.name), table, columns.join(QStringLiteral(", ")));
@@ -70,6 +77,35 @@ QString Dialect::quoteIdentifier(const QString &name) const
 bool Dialect::prepareConnection(QSqlDatabase &, QString *) const
 {
     return true;
+}
+
+namespace {
+// The marker before a searched text, and the column's value folded in SQL as
+// searchFold() folds typed text; `literal` writes a text constant.
+const QString partMarker = QStringLiteral("^^");
+
+QString foldedValue(const QString &column, const std::function<QString(const QString &)> &literal)
+{
+    QString expression = QStringLiteral("COALESCE(%1, %2)").arg(column, literal(QString()));
+    for (const auto &[from, to] : searchFoldPairs())
+        expression = QStringLiteral("REPLACE(%1, %2, %3)").arg(expression, literal(from), literal(to));
+    return expression;
+}
+
+QString plainLiteral(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+}  // namespace
+
+QStringList Dialect::createPartSearch(const QString &, const schema::PartSearch &, bool) const
+{
+    return {};
+}
+
+Dialect::PartSearchSql Dialect::partSearch(const QString &table, const schema::PartSearch &, const QString &column) const
+{
+    return {{}, concat(plainLiteral(partMarker), foldedValue(table + QLatin1Char('.') + column, plainLiteral))};
 }
 
 QStringList Dialect::lockedRowRead(const QString &table, const QString &columns, const QString &key) const
@@ -139,6 +175,40 @@ public:
                                                           QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     }
     QString persianOrder(const QString &e) const override { return e + QStringLiteral(" COLLATE fa"); }
+    // A trigram search table beside the table, keyed by its rowid and kept by
+    // three triggers; every tool that writes the file keeps it too.
+    QStringList createPartSearch(const QString &table, const schema::PartSearch &search, bool fresh) const override
+    {
+        const QString name = QString::fromLatin1(search.name);
+        QStringList columns, rowValues, newValues;
+        for (const char *c : search.columns) {
+            const QString column = QString::fromLatin1(c);
+            columns << column;
+            rowValues << concat(plainLiteral(partMarker), foldedValue(column, plainLiteral));
+            newValues << concat(plainLiteral(partMarker), foldedValue(QStringLiteral("new.") + column, plainLiteral));
+        }
+        const QString list = columns.join(QStringLiteral(", "));
+        const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.id, %3);")
+                                      .arg(name, list, newValues.join(QStringLiteral(", ")));
+        const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.id;").arg(name);
+        QStringList statements = {
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, tokenize = 'trigram')").arg(name, list)};
+        if (fresh)
+            statements << QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT id, %3 FROM %4")
+                              .arg(name, list, rowValues.join(QStringLiteral(", ")), table);
+        statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON %2 BEGIN %3 END")
+                          .arg(name, table, insertNew)
+                   << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON %2 BEGIN %3 END")
+                          .arg(name, table, deleteOld)
+                   << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END")
+                          .arg(name, list, table, deleteOld, insertNew);
+        return statements;
+    }
+    PartSearchSql partSearch(const QString &table, const schema::PartSearch &search, const QString &column) const override
+    {
+        const QString name = QString::fromLatin1(search.name);
+        return {QStringLiteral(" JOIN %1 ON %1.rowid = %2.id").arg(name, table), name + QLatin1Char('.') + column};
+    }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
         const QVariant handle = db.driver()->handle();
@@ -210,7 +280,33 @@ public:
     {
         return QStringLiteral(" RETURNING ") + idColumn;
     }
+    // One translate() in place of three replacements, as the index holds it.
+    static QString searched(const QString &column)
+    {
+        QString from, to;
+        for (const auto &[f, t] : searchFoldPairs()) {
+            from += f;
+            to += t;
+        }
+        return QStringLiteral("'%1' || translate(COALESCE(%2, ''), '%3', '%4')").arg(partMarker, column, from, to);
+    }
     QString persianOrder(const QString &e) const override { return e + QStringLiteral(" COLLATE \"fa\""); }
+    // A trigram index on each column's searched text; a query that writes the
+    // same expression uses it.
+    QStringList createPartSearch(const QString &table, const schema::PartSearch &search, bool) const override
+    {
+        QStringList statements = {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")};
+        for (const char *c : search.columns) {
+            const QString column = QString::fromLatin1(c);
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %3 USING gin ((%4) gin_trgm_ops)")
+                              .arg(QString::fromLatin1(search.name), column, table, searched(column));
+        }
+        return statements;
+    }
+    PartSearchSql partSearch(const QString &table, const schema::PartSearch &, const QString &column) const override
+    {
+        return {{}, searched(table + QLatin1Char('.') + column)};
+    }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
         QSqlQuery q(db);
@@ -255,6 +351,9 @@ public:
     }
     QString createIndex(const QString &table, const schema::Index &index) const override
     {
+        // Expressions are indexed through computed columns here, which the schema does not add.
+        if (index.expressions)
+            return {};
         // Columns carry their collation here; an index cannot name another.
         schema::Index plain = index;
         plain.persian.clear();
@@ -271,6 +370,12 @@ public:
         return body.insert(at + 6, QStringLiteral(" TOP ") + QString::number(n));
     }
     QString concat(const QString &a, const QString &b) const override { return a + QStringLiteral(" + ") + b; }
+    // No index serves it: the column is scanned, its constants in Unicode.
+    PartSearchSql partSearch(const QString &table, const schema::PartSearch &, const QString &column) const override
+    {
+        auto unicode = [](const QString &text) { return QStringLiteral("N'") + text + QLatin1Char('\''); };
+        return {{}, concat(unicode(partMarker), foldedValue(table + QLatin1Char('.') + column, unicode))};
+    }
     QString quoteIdentifier(const QString &name) const override
     {
         QString doubled = name;

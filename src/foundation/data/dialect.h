@@ -45,6 +45,23 @@ public:
     // A condition that matches nothing, for filters whose value list is empty.
     QString matchNothing() const { return QStringLiteral("1=0"); }
 
+    // Part searches (schema::PartSearch). The searched text of a column is its
+    // value folded like searchFold(), after the marker "^^": "%^^ab%" finds
+    // the values that begin with "ab" through the same trigram index that
+    // serves "%abc%". The statements that keep a search fast, in order, run
+    // together by the schema builder; `fresh` when the search is new to the
+    // database and must take the rows already stored. Empty: the engine scans.
+    virtual QStringList createPartSearch(const QString &table, const schema::PartSearch &search, bool fresh) const;
+    // How a query reads the searched text of `column` of `table`: a join it
+    // adds after "FROM table" (empty when none) and the expression it
+    // compares with "like".
+    struct PartSearchSql {
+        QString join;
+        QString expression;
+    };
+    virtual PartSearchSql partSearch(const QString &table, const schema::PartSearch &search,
+                                     const QString &column) const;
+
     // Statements that read one row by "key = ?" and keep other writers off it
     // until the transaction ends; each is run with the key, the last one reads.
     virtual QStringList lockedRowRead(const QString &table, const QString &columns, const QString &key) const;

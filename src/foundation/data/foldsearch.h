@@ -13,4 +13,13 @@ QString foldedColumn(const QString &column, QVariantList &values);
 // Adds "folded column like %folded text%" to `conditions`.
 void containsFolded(Conditions &conditions, const QString &column, const QString &text);
 
+// Part searches (schema::PartSearch, Dialect::partSearch). The "like" pattern
+// of typed text, folded, without "%", "_" and "^": "%text%" from three
+// characters on, and below three "%^^te%", the values beginning with them.
+// Empty when nothing searchable was typed.
+QString partSearchPattern(const QString &typed);
+// How a query reads the searched text of `column` of `table`; throws
+// std::invalid_argument when the table declares no part search over it.
+Dialect::PartSearchSql partSearchOf(const Dialect &dialect, const QString &table, const QString &column);
+
 }  // namespace bv

@@ -81,6 +81,19 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
                 report.failures << QStringLiteral("فهرست %1: %2").arg(QString::fromLatin1(index.name), e.text());
             }
         }
+        for (const schema::PartSearch &search : table.partSearches) {
+            const QString searchName = QString::fromLatin1(search.name);
+            const QStringList statements = dialect.createPartSearch(name, search, !existing.contains(searchName));
+            try {
+                // Made and filled together, or not at all.
+                db.transaction([&] {
+                    for (const QString &statement : statements)
+                        db.exec(statement);
+                });
+            } catch (const DbError &e) {
+                report.failures << QStringLiteral("جستجوي %1: %2").arg(searchName, e.text());
+            }
+        }
     }
     return report;
 }

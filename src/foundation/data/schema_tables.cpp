@@ -164,7 +164,9 @@ std::vector<Table> buildTables()
          {{"ix_naghshe_city_rosta_fa", {"city", "rosta", "id"}, {"city", "rosta"}},
           {"ix_naghshe_city_status", {"city", "status", "tamin_sal"}},
           {"ix_naghshe_city_tamin_sal_amounts", {"city", "tamin_sal", "prot_mablagh", "pardakhti"}},
-          {"ix_naghshe_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat1", "tamin_sal"}}}},
+          {"ix_naghshe_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat1", "tamin_sal"}},
+          {"ix_naghshe_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"naghshe_part", {"rosta", "cod"}}}},
 
         // Village registry.
         {"abadiha",
@@ -182,7 +184,9 @@ std::vector<Table> buildTables()
           {"ostan", ColType::NVarChar, 50},
           {"zaribMantaghe", ColType::Float},
           {"zaribDori", ColType::Float}},
-         {}},
+         // The village file finds a village's rows by code and by any part of its name or code.
+         {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"abadiha_part", {"rosta", "cod"}}}},
 
         // Village plan studies.
         {"borvinat",
@@ -251,7 +255,9 @@ std::vector<Table> buildTables()
           {"tamdid_dat", ColType::NVarChar, 10},
           {"mojaz", ColType::NVarChar, 50}},
          {{"ix_borvinat_city_status", {"city", "status", "etebar_sal"}},
-          {"ix_borvinat_city_etebar_sal_amounts", {"city", "etebar_sal", "status", "prot_mablagh"}}}},
+          {"ix_borvinat_city_etebar_sal_amounts", {"city", "etebar_sal", "status", "prot_mablagh"}},
+          {"ix_borvinat_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"borvinat_part", {"rosta", "cod"}}}},
 
         // Surveying contractors.
         {"peymankar",
@@ -423,7 +429,8 @@ std::vector<Table> buildTables()
           {"naghshe_id", ColType::BigInt},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_naghshe_pic_naghshe_id", {"naghshe_id"}}}},
 
         // Attachments of a study.
@@ -432,7 +439,8 @@ std::vector<Table> buildTables()
           {"borvinat_id", ColType::BigInt},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_borvinat_pic_borvinat_id", {"borvinat_id"}}}},
 
         // Phone book.
@@ -449,7 +457,8 @@ std::vector<Table> buildTables()
           {"peymankar_id", ColType::Int},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_peymankar_pic_peymankar_id", {"peymankar_id"}}}},
 
         // Attachments of a studies contractor.
@@ -458,7 +467,8 @@ std::vector<Table> buildTables()
           {"peymankar_id", ColType::Int},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_peymankaran_pic_peymankar_id", {"peymankar_id"}}}},
 
         // Main indicators of the approved plan of a study.
@@ -641,7 +651,8 @@ std::vector<Table> buildTables()
           {"eblagh_dat", ColType::NVarChar, 10},
           {"eblagh_t", ColType::NVarChar, 10},
           {"karbar", ColType::NVarChar, 150}},  // a user name, as wide as users.us
-         {}},
+         {{"ix_moshaveran_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"moshaveran_part", {"rosta", "cod"}}}},
 
         // Offices asked for inquiries in a consultant workflow.
         {"moshaveran_estelam",
@@ -656,7 +667,8 @@ std::vector<Table> buildTables()
           {"moshaveran_id", ColType::BigInt},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_moshaveran_pic_moshaveran_id", {"moshaveran_id"}}}},
 
         // Cadastral registration jobs. The entry window inserts without a column
@@ -714,7 +726,9 @@ std::vector<Table> buildTables()
           {"status_dat_gh", ColType::NVarChar, 10},
           {"status_dat_h", ColType::NVarChar, 10}},
          {{"ix_sabti_city_status", {"city", "status", "tamin_sal"}},
-          {"ix_sabti_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat", "tamin_sal"}}}},
+          {"ix_sabti_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat", "tamin_sal"}},
+          {"ix_sabti_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"sabti_part", {"rosta", "cod"}}}},
 
         // Registration contractors.
         {"sabti_peyman",
@@ -772,7 +786,8 @@ std::vector<Table> buildTables()
           {"sabti_id", ColType::BigInt},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_sabti_pic_sabti_id", {"sabti_id"}}}},
 
         // Registration documents not tied to one job.
@@ -789,7 +804,8 @@ std::vector<Table> buildTables()
           {"peyman_id", ColType::Int},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_sabti_peyman_pic_peyman_id", {"peyman_id"}}}},
 
         // Attachments of a registration letter.
@@ -798,7 +814,8 @@ std::vector<Table> buildTables()
           {"mokatebat_id", ColType::Int},
           {"cmt", ColType::NVarChar, 100},
           {"pictyp", ColType::NVarChar, 10},
-          {"pic", ColType::Image}},
+          {"pic", ColType::Image},
+          {"dat", ColType::NVarChar, 10}},
          {{"ix_sabti_mokatebat_pic_mokatebat_id", {"mokatebat_id"}}}},
 
         // Map scales with their unit prices.
@@ -825,7 +842,8 @@ std::vector<Table> buildTables()
           {"cmt", ColType::NVarChar, 150},
           {"dat_borvinat", ColType::NVarChar, 10},
           {"cmt2", ColType::NVarChar, 150}},
-         {}},
+         {{"ix_baravord_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"baravord_part", {"rosta", "cod"}}}},
 
         // Village coordinates and coefficients kept beside the registry.
         {"abadiha_xy",

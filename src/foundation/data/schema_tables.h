@@ -34,12 +34,24 @@ struct Index {
     // Those of `columns` kept in Persian alphabetical order, so that the engine
     // can walk the index for a list ordered that way instead of sorting it.
     std::vector<const char *> persian = {};
+    // `columns` are expressions of the table's columns, kept where the engine
+    // indexes expressions; a query that writes the same expression uses it.
+    bool expressions = false;
+};
+
+// Text columns a search finds by any part of their text, whichever yeh or kaf
+// was stored or typed; each engine keeps what makes such a search fast (see
+// Dialect::partSearch).
+struct PartSearch {
+    const char *name;               // the search's own name in the database
+    std::vector<const char *> columns;
 };
 
 struct Table {
     const char *name;               // as written in statements (lower case except where noted)
     std::vector<Column> columns;    // creation order; later upgrades appended in their order
     std::vector<Index> indexes = {};
+    std::vector<PartSearch> partSearches = {};
     // Rows are seeded by the builder only when it has just created this table.
 };
 

@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "conditions.h"
+#include "dates.h"
 #include "filesafety.h"
 #include "interaction.h"
 #include "rowguard.h"
@@ -324,6 +325,7 @@ AddResult addAttachment(const Db &db, const AttachmentTable &table, const QList<
 {
     AddResult result;
     const QString into = QStringLiteral("INSERT INTO ") + table.table();
+    const QString today = jalaliToday();
     db.transaction([&] {
         switch (table.kind) {
         case AttachmentKind::Owned:
@@ -333,8 +335,9 @@ AddResult addAttachment(const Db &db, const AttachmentTable &table, const QList<
                     ++result.skippedOwners;
                     continue;
                 }
-                db.exec(into + QStringLiteral(" (%1, cmt, pictyp, pic) VALUES (?, ?, ?, ?)").arg(table.owner()),
-                        {owner, file.description, file.extension, file.content});
+                // Dated, so that a record's history shows when its files came.
+                db.exec(into + QStringLiteral(" (%1, cmt, pictyp, pic, dat) VALUES (?, ?, ?, ?, ?)").arg(table.owner()),
+                        {owner, file.description, file.extension, file.content, today});
             }
             break;
         case AttachmentKind::Document:

@@ -105,8 +105,8 @@ struct AddResult {
     int skippedOwners = 0;  // owners another clerk had deleted
 };
 
-// Adds the file once per owner (owned tables) or once (the others), all in one
-// transaction: a failure stores nothing. Where the table names its owner table,
+// Adds the file once per owner (owned tables, dated today) or once (the
+// others), all in one transaction: a failure stores nothing. Where the table names its owner table,
 // each owner's row is locked meanwhile and an owner no longer stored is skipped
 // and counted. A document whose description is taken is refused. Throws DbError.
 AddResult addAttachment(const Db &db, const AttachmentTable &table, const QList<qint64> &owners,

@@ -57,17 +57,30 @@ private:
 };
 }  // namespace
 
-QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
-                         const QSet<QString> &moneyColumns)
+namespace {
+// A tab name Excel accepts, unique in the book.
+QString sheetName(const QString &wanted, QStringList &taken)
 {
-    // Rows are written in order, so the library can stream them to disk.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    if (!book)
-        return QStringLiteral("cannot create ") + path;
-    lxw_worksheet *ws = workbook_add_worksheet(book, "Sheet1");
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    QString name;
+    for (const QChar c : wanted)
+        if (!forbidden.contains(c))
+            name += c;
+    name = name.trimmed().left(31);
+    if (name.isEmpty())
+        name = QStringLiteral("Sheet");
+    const QString base = name;
+    for (int n = 2; taken.contains(name, Qt::CaseInsensitive); ++n) {
+        const QString suffix = QStringLiteral(" %1").arg(n);
+        name = base.left(31 - suffix.size()) + suffix;
+    }
+    taken << name;
+    return name;
+}
+
+lxw_error writeSheet(lxw_workbook *book, lxw_worksheet *ws, const SheetContent &content)
+{
+    const ResultSet &rows = content.rows;
     worksheet_right_to_left(ws);
     lxw_format *headBordered = newFormat(book, true, LXW_BORDER_SLANT_DASH_DOT);
     lxw_format *headBold = newFormat(book, true, LXW_BORDER_NONE);
@@ -80,11 +93,11 @@ QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headi
     Sheet sheet(ws);
     for (lxw_col_t c = 0; c < std::max(columns, boldColumns); ++c) {
         lxw_format *format = c < borderedColumns ? headBordered : c < boldColumns ? headBold : nullptr;
-        sheet.put(0, c, c < columns ? headingOf(headings, rows.columns[c]) : QString(), format);
+        sheet.put(0, c, c < columns ? headingOf(content.headings, rows.columns[c]) : QString(), format);
     }
     std::vector<bool> money(columns);
     for (lxw_col_t c = 0; c < columns; ++c)
-        money[c] = moneyColumns.contains(rows.columns[c]);
+        money[c] = content.moneyColumns.contains(rows.columns[c]);
     const lxw_col_t written = std::max(columns, borderedColumns);
     for (lxw_row_t r = 0; r < lxw_row_t(rows.size()) && sheet.error() == LXW_NO_ERROR; ++r) {
         const QVariantList &row = rows.rows[r];
@@ -92,23 +105,57 @@ QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headi
             sheet.put(r + 1, c, c < columns ? cellText(row[c], money[c]) : QString(),
                       c < borderedColumns ? dataBordered : nullptr);
     }
+    return sheet.error();
+}
+}  // namespace
+
+QString writeWorkbook(const QString &path, const std::vector<SheetContent> &sheets)
+{
+    // Rows are written in order, so the library can stream them to disk.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
+    if (!book)
+        return QStringLiteral("cannot create ") + path;
+    QStringList taken;
+    lxw_error error = LXW_NO_ERROR;
+    for (const SheetContent &content : sheets) {
+        const QByteArray name = sheetName(content.name, taken).toUtf8();
+        lxw_worksheet *ws = workbook_add_worksheet(book, name.constData());
+        error = ws ? writeSheet(book, ws, content) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        if (error != LXW_NO_ERROR)
+            break;
+    }
     const lxw_error closed = workbook_close(book);
-    if (sheet.error() != LXW_NO_ERROR)
-        return errorText(sheet.error());
+    if (error != LXW_NO_ERROR)
+        return errorText(error);
     if (closed != LXW_NO_ERROR)
         return errorText(closed);
     return {};
 }
 
+QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
+                         const QSet<QString> &moneyColumns)
+{
+    return writeWorkbook(path, {{QStringLiteral("Sheet1"), rows, headings, moneyColumns}});
+}
+
 QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns)
 {
-    if (rows.size() > sheetDataRows) {
-        ui().message(QStringLiteral("تعداد رديف هاي اين ليست (%1) بيش از گنجايش يک برگه اکسل (%2 رديف) است؛ فايلي ساخته نشد")
-                         .arg(rows.size())
-                         .arg(sheetDataRows),
-                     MessageKind::Warning);
-        return {};
-    }
+    return exportWorkbook({{QStringLiteral("Sheet1"), rows, headings, moneyColumns}});
+}
+
+QString exportWorkbook(const std::vector<SheetContent> &sheets)
+{
+    for (const SheetContent &sheet : sheets)
+        if (sheet.rows.size() > sheetDataRows) {
+            ui().message(QStringLiteral("تعداد رديف هاي اين ليست (%1) بيش از گنجايش يک برگه اکسل (%2 رديف) است؛ فايلي ساخته نشد")
+                             .arg(sheet.rows.size())
+                             .arg(sheetDataRows),
+                         MessageKind::Warning);
+            return {};
+        }
     // A name of its own in the temporary folder, so an earlier export still open
     // in the spreadsheet program is never overwritten.
     QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/borvinat-XXXXXX.xlsx"));
@@ -119,7 +166,7 @@ QString exportList(const ResultSet &rows, const Headings &headings, const QSet<Q
     }
     const QString path = reserve.fileName();
     reserve.close();
-    const QString error = writeSpreadsheet(path, rows, headings, moneyColumns);
+    const QString error = writeWorkbook(path, sheets);
     if (!error.isEmpty()) {
         QFile::remove(path);
         ui().message(notWritten + error, MessageKind::Error);

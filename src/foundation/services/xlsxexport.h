@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <vector>
 
 namespace bv {
 
@@ -19,10 +20,24 @@ constexpr int sheetDataRows = 1048575;
 QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
                          const QSet<QString> &moneyColumns = {});
 
+// One sheet of a workbook: its tab name and its list.
+struct SheetContent {
+    QString name;
+    ResultSet rows;
+    Headings headings;
+    QSet<QString> moneyColumns = {};
+};
+// Writes the sheets in order, each as writeSpreadsheet() writes its one; a tab
+// name loses the characters a sheet name cannot hold and is cut to 31
+// characters. Returns the error text; empty when written.
+QString writeWorkbook(const QString &path, const std::vector<SheetContent> &sheets);
+
 // Writes the sheet to a new file in the temporary folder and opens it with the
 // desktop's spreadsheet program; the user is told where the file is when
 // nothing opens it, and why when no file could be written. Returns the path,
 // empty when no file was written.
 QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns = {});
+// The same for a workbook of several sheets.
+QString exportWorkbook(const std::vector<SheetContent> &sheets);
 
 }  // namespace bv

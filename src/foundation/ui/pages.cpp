@@ -3,6 +3,7 @@
 #include "interaction.h"
 
 #include <map>
+#include <optional>
 
 namespace bv::pages {
 
@@ -23,6 +24,24 @@ const PageEntry *find(const QString &menuItem)
 {
     const auto it = registry().find(menuItem);
     return it == registry().end() ? nullptr : &it->second;
+}
+
+namespace {
+std::optional<MainPanel> &panel()
+{
+    static std::optional<MainPanel> registered;
+    return registered;
+}
+}  // namespace
+
+void registerMainPanel(MainPanel p)
+{
+    panel() = std::move(p);
+}
+
+const MainPanel *mainPanel()
+{
+    return panel() ? &*panel() : nullptr;
 }
 
 bool open(const QString &menuItem, const QString &pageKey, const Db &db, const Session &user,

@@ -29,6 +29,16 @@ namespace pages {
 void registerPage(const QString &menuItem, PageEntry entry);
 const PageEntry *find(const QString &menuItem);
 
+// The panel the main window shows under its menu (the village search), made
+// by a higher library at start.
+struct MainPanel {
+    std::function<QWidget *(QWidget *parent)> make;
+    std::function<void(QWidget *panel)> focus;  // the cursor into it
+};
+void registerMainPanel(MainPanel panel);
+// The registered panel; nullptr when there is none.
+const MainPanel *mainPanel();
+
 // The message of a menu item whose window is not part of this version yet.
 inline const QString notAvailableMessage = QStringLiteral("اين بخش هنوز در اين نسخه فعال نشده است");
 

@@ -34,13 +34,20 @@ QString normalizeInput(const QString &text)
     return asciiDigits(normalizeYeh(text)).trimmed();
 }
 
+const std::vector<std::pair<QChar, QChar>> &searchFoldPairs()
+{
+    static const std::vector<std::pair<QChar, QChar>> pairs = {
+        {QChar(0x06CC), QChar(0x064A)}, {QChar(0x0649), QChar(0x064A)}, {QChar(0x06A9), QChar(0x0643)}};
+    return pairs;
+}
+
 QString searchFold(const QString &text)
 {
-    QString out = normalizeYeh(text);
-    for (QChar &c : out) {
-        if (c == QChar(0x06A9))
-            c = QChar(0x0643);
-    }
+    QString out = text;
+    for (QChar &c : out)
+        for (const auto &[from, to] : searchFoldPairs())
+            if (c == from)
+                c = to;
     return out;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Normalisation of text typed by users before it is stored or compared.
+#include <QChar>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace bv {
 
@@ -20,5 +23,10 @@ QString normalizeInput(const QString &text);
 // Folding for searches that must find a word whichever kaf or yeh it was typed
 // with: both kafs become the Arabic kaf, both yehs the Arabic yeh.
 QString searchFold(const QString &text);
+
+// The replacements searchFold() makes, for the searches that fold a column in
+// SQL the same way: the Persian yeh and alef maksura to the Arabic yeh, the
+// Persian kaf to the Arabic kaf.
+const std::vector<std::pair<QChar, QChar>> &searchFoldPairs();
 
 }  // namespace bv
