@@ -138,7 +138,9 @@ QString shownCategory(const QString &stored)
 
 Decimal stagePercent(const QString &stage)
 {
-    static const QRegularExpression percent(QStringLiteral("([0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+(?:[.\\x{066B}][0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+)?)\\s*[%\\x{066A}]"));
+    // A number marked by the percent sign, or the stage's trailing number: the
+    // payment statements write the stage, a space and the bare percentage.
+    static const QRegularExpression percent(QStringLiteral("([0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+(?:[.\\x{066B}][0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+)?)\\s*(?:[%\\x{066A}]|$)"));
     const QRegularExpressionMatch m = percent.match(stage);
     if (!m.hasMatch())
         return {};

@@ -60,7 +60,8 @@ Chart readChart(const Db &db, ChartId id, const Choice &choice, const Session &u
 std::vector<Chart> allCharts(const Db &db, const Choice &choice, const Session &user);
 
 // The share of a study's contract fee its last payment stage has paid: the
-// percentage the stage names ("مرحله اول - 40%"); 0 when it names none.
+// percentage the stage names ("مرحله اول - 40%", or "قطعي 100" as a payment
+// statement writes it); 0 when it names none.
 Decimal stagePercent(const QString &stage);
 
 // The counties and credit years the user may choose from: the stored values of

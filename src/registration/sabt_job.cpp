@@ -53,6 +53,13 @@ QString fieldName(const QString &column)
     return QStringLiteral("%1 (%2)").arg(it->first, it->second);
 }
 
+// Rial prices stored in float columns.
+const QSet<QString> &hectarePrices()
+{
+    static const QSet<QString> prices = {QStringLiteral("zarib_p"), QStringLiteral("zarib_p_s")};
+    return prices;
+}
+
 schema::ColType columnType(const QString &column)
 {
     for (const schema::Column &c : schema::findTable("sabti")->columns)
@@ -91,9 +98,10 @@ JobValues readJob(const JobTexts &typed)
             out.values << QVariant(text);
             continue;
         }
-        // Coefficients and areas refuse grouping commas; counts and amounts may be grouped.
-        const NumberReading r =
-            readNumber(text, type == schema::ColType::Float ? Grouping::Refused : Grouping::Allowed);
+        // Coefficients and areas refuse grouping commas; counts and amounts may be
+        // grouped, the hectare prices too, as the price lookup fills them.
+        const bool grouped = type != schema::ColType::Float || hectarePrices().contains(column);
+        const NumberReading r = readNumber(text, grouped ? Grouping::Allowed : Grouping::Refused);
         if (r.fault == NumberReading::Fault::Empty) {
             out.values << QVariant(0);
             continue;

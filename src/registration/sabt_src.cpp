@@ -131,7 +131,11 @@ void sabt_src::editJob()
 void sabt_src::deleteJob()
 {
     deleteCurrent(
-        [](const Db &db, qint64 id) { return ui().question(sabt::lettersStayQuestion(sabt::lettersOfJob(db, id))); },
+        [](const Db &db, qint64 id) {
+            // The question only when the job has letters that would stay.
+            const int letters = sabt::lettersOfJob(db, id);
+            return letters == 0 || ui().question(sabt::lettersStayQuestion(letters));
+        },
         [](const Db &db, qint64 id) { return sabt::deleteJob(db, id, session().karbar); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "rowguard.h"
 
+#include <QRegularExpression>
+
 namespace bv::reporting {
 
 std::optional<Money> studiesShare(Money allocated, Money surveying)
@@ -11,10 +13,33 @@ std::optional<Money> studiesShare(Money allocated, Money surveying)
     return allocated - surveying;
 }
 
+QString emptyInputMessage(const QString &caption)
+{
+    return QStringLiteral("«%1» را وارد کنيد").arg(caption);
+}
+
+QString creditEntryRefusal(const CreditEntry &e)
+{
+    const std::pair<QString, QString> required[] = {{e.tamin_sal, QStringLiteral("سال اعتبار")},
+                                                    {e.tarh_cod, QStringLiteral("کد طرح")},
+                                                    {e.city, QStringLiteral("شهرستان")}};
+    for (const auto &[value, caption] : required)
+        if (value.trimmed().isEmpty())
+            return emptyInputMessage(caption);
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(e.tamin_sal).hasMatch())
+        return yearNotFourDigitsMessage;
+    if (e.mablagh_naghshe > e.mablagh)
+        return surveyingAboveAllocationMessage;
+    if (e.mablagh_fani.isNegative() || e.mablagh_naghshe + e.mablagh_fani > e.mablagh)
+        return splitAboveAllocationMessage;
+    return {};
+}
+
 CreditOutcome registerCredit(const Db &db, const CreditEntry &e)
 {
-    if (e.mablagh_naghshe > e.mablagh || e.mablagh_fani.isNegative())
-        return CreditOutcome::SurveyingAboveAllocation;
+    if (!creditEntryRefusal(e).isEmpty())
+        return CreditOutcome::Refused;
     const QVariantList key = {e.tarh_cod, e.tamin_sal, e.city};
     const bool added = insertUnlessDuplicate(
         db, QStringLiteral("etebarat"), key,

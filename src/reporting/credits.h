@@ -20,14 +20,24 @@ std::optional<Money> studiesShare(Money allocated, Money surveying);
 
 inline const QString surveyingAboveAllocationMessage =
     QStringLiteral("مبلغ نقشه برداري بيش از مبلغ تخصيصي است");
+inline const QString splitAboveAllocationMessage =
+    QStringLiteral("جمع مبلغ نقشه برداري و مبلغ مطالعات بيش از مبلغ تخصيصي است");
+inline const QString yearNotFourDigitsMessage = QStringLiteral("«سال اعتبار» بايد چهار رقم باشد، مانند 1402");
+// The message of a required input left empty, naming it.
+QString emptyInputMessage(const QString &caption);
 inline const QString duplicateMessage = QStringLiteral("خطا! تکراريست");
 inline const QString registeredMessage = QStringLiteral("ثبت شد");
 inline const QString deletedMessage = QStringLiteral("حذف شد");
 
-enum class CreditOutcome { Registered, Duplicate, SurveyingAboveAllocation };
+// Why an entry cannot be registered as it stands: an empty year, plan code or
+// county, a year that is not four digits (a stored "140" would later match
+// 1400-1409), or parts that add up to more than the allocation. Empty when none.
+QString creditEntryRefusal(const CreditEntry &entry);
 
-// Refuses a plan code, year and county already registered, and a split whose
-// surveying part is above the allocation; otherwise inserts the row.
+enum class CreditOutcome { Registered, Duplicate, Refused };
+
+// Refuses an entry creditEntryRefusal() refuses and a plan code, year and
+// county already registered; otherwise inserts the row.
 CreditOutcome registerCredit(const Db &db, const CreditEntry &entry);
 // False, with nothing written, when the row was already gone.
 bool deleteCredit(const Db &db, qint64 id);

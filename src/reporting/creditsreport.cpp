@@ -65,7 +65,8 @@ CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Condit
         Row contractor;
         for (const char *column : {"typ", "fname", "lname", "comp_name"})
             contractor.insert(QString::fromLatin1(column), found.value(r, QString::fromLatin1(column)));
-        const Money amount = Money::fromVariant(found.value(r, QStringLiteral("amount")));
+        const Money amount = Money::fromVariant(found.value(r, QStringLiteral("amount"))).times(s.toRials);
+        const Money contract = Money::fromVariant(found.value(r, QStringLiteral("prot_mablagh"))).times(s.toRials);
         const Money taxed = withTax(amount, contractor.value(QStringLiteral("typ")).toString());
         f.statementSum = f.statementSum + amount;
         f.taxSum = f.taxSum + taxed;
@@ -73,7 +74,7 @@ CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Condit
                                found.value(r, QStringLiteral("dehestan")), found.value(r, QStringLiteral("rosta")),
                                contractorDisplayName(contractor).value_or(QString()),
                                found.value(r, QStringLiteral("prot_no")), found.value(r, QStringLiteral("prot_dat1")),
-                               found.value(r, QStringLiteral("prot_mablagh")), amount.plain(), taxed.plain()});
+                               contract.grouped(), amount.grouped(), taxed.grouped()});
     }
 
     const Conditions credits = creditConditions(d, s, user);
@@ -97,14 +98,14 @@ CreditsSource surveyCredits(const survey::NaghsheFilters &filters)
 {
     return {QStringLiteral("نقشه برداري"), QStringLiteral("naghshe"), QStringLiteral("peymankar"),
             QStringLiteral("pardakhti"), QStringLiteral("prot_no"), QStringLiteral("prot_dat1"),
-            QStringLiteral("mablagh_naghshe"), filters.city, filters.tamin_loc, filters.tamin_sal};
+            QStringLiteral("mablagh_naghshe"), Decimal(1), filters.city, filters.tamin_loc, filters.tamin_sal};
 }
 
 CreditsSource studiesCredits(const studies::BorvinatFilters &filters)
 {
     return {QStringLiteral("مطالعات"), QStringLiteral("borvinat"), QStringLiteral("peymankaran"),
             QStringLiteral("prot_mablagh"), QStringLiteral("moshaver_prot_no"), QStringLiteral("tarh_prot_dat"),
-            QStringLiteral("mablagh_fani"), filters.city, std::nullopt, filters.etebar_sal};
+            QStringLiteral("mablagh_fani"), Decimal(1000000), filters.city, std::nullopt, filters.etebar_sal};
 }
 
 report::Document surveyCreditsReport(const Db &db, const survey::NaghsheFilters &filters, const Session &user)

@@ -16,6 +16,7 @@ struct CreditsSource {
     QString amountColumn;             // statement amount
     QString protNoColumn, protDatColumn;
     QString creditColumn;             // the etebarat column of this kind
+    Decimal toRials = 1;              // study fees are stored in million rials
     std::optional<QStringList> counties, sources;
     std::optional<QString> year;
 };

@@ -139,15 +139,16 @@ void etebarat::computeShare()
 
 void etebarat::registerCredit()
 {
+    // The share follows the amounts as they stand now, whatever was typed into it.
+    if (const std::optional<Money> share = studiesShare(mablagh->money(), mablagh_naghshe->money()))
+        mablagh_fani->setMoney(*share);
     const CreditEntry entry{typedText(tamin_sal),      typedText(tamin_loc),     typedText(tarh_cod),
                             typedText(city),           mablagh->money(),         mablagh_naghshe->money(),
                             mablagh_fani->money()};
     try {
         switch (reporting::registerCredit(dm().main(), entry)) {
         case CreditOutcome::Duplicate: ui().message(duplicateMessage, MessageKind::Warning); return;
-        case CreditOutcome::SurveyingAboveAllocation:
-            ui().message(surveyingAboveAllocationMessage, MessageKind::Warning);
-            return;
+        case CreditOutcome::Refused: ui().message(creditEntryRefusal(entry), MessageKind::Warning); return;
         case CreditOutcome::Registered: break;
         }
     } catch (const DbError &e) {

@@ -31,7 +31,7 @@ const QString mapPicture = QStringLiteral("فايل pdf");
 const QString proposalPicture = QStringLiteral("تصوير طرح پيشنهادي-pdf");
 const QSet<QString> moneyColumns = {QStringLiteral("prot_mablagh"), QStringLiteral("pardakhti"),
                                     QStringLiteral("por_price"), QStringLiteral("khali_price"),
-                                    QStringLiteral("tajhiz_mablagh"), QStringLiteral("jarime"),
+                                    QStringLiteral("tajhiz_mablagh"),
                                     QStringLiteral("prot_mablagh_binofoz")};
 
 QAction *menuItem(BrowserGrid *grid, const QString &caption)
@@ -71,6 +71,7 @@ rep::rep(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(survey::comprehensiveHeadings());
+    DBGrid1->setPercentColumns(survey::gridPercentColumns());
     DBGrid2 = new BrowserGrid(this);
     DBGrid2->setHeadings(repStudiesHeadings());
     for (BrowserGrid *g : {DBGrid1, DBGrid2}) {

@@ -24,10 +24,12 @@ void setEach(Document &doc, const QStringList &labels, const QString &text)
             doc.setLabel(l, text);
 }
 
-// The document's name in every `movafeg` label.
+// The answer as the title `movafeg`; the sentences `movafeg2` and `movafeg3`
+// name the document by its word.
 void setKind(Document &doc, const AgreementKind &kind)
 {
-    setEach(doc, {QStringLiteral("movafeg"), QStringLiteral("movafeg2"), QStringLiteral("movafeg3")}, kind.answer);
+    setEach(doc, {QStringLiteral("movafeg")}, kind.answer);
+    setEach(doc, {QStringLiteral("movafeg2"), QStringLiteral("movafeg3")}, kind.word());
 }
 
 // The lookup list naming each official a page shows.
@@ -87,9 +89,10 @@ void setContractorColumns(Document &doc, const Row &contractor, std::initializer
 }
 
 // A list's entries joined, and whether it names more than one.
-bool severalEntries(const std::optional<QStringList> &entries)
+// A list of one entry is named in the singular; no list, or several entries, in the plural.
+bool oneEntry(const std::optional<QStringList> &entries)
 {
-    return entries && entries->size() > 1;
+    return entries && entries->size() == 1;
 }
 
 }  // namespace
@@ -145,8 +148,10 @@ Document agreementFeePage(const Db &db, const StudyLetterSource &source, const A
     Document doc = pageDocument(withNames ? QStringLiteral("m_movafeghatname3_1") : QStringLiteral("m_movafeghatname3"), s, kind);
     const Row contractor = study::studyContractor(db, s);
     setEach(doc, {QStringLiteral("moshaver_caption"), QStringLiteral("moshaver_caption2")},
-            isNaturalPerson(contractor) ? QStringLiteral("مهندس مشاور") : QStringLiteral("نماينده مهندس مشاور"));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+            contractor.isEmpty()          ? QString()
+            : isNaturalPerson(contractor) ? QStringLiteral("مهندس مشاور")
+                                          : QStringLiteral("نماينده مهندس مشاور"));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     for (const char *column : {"adr", "phone", "mobile"})
         doc.setLabel(QString::fromLatin1(column), textOf(contractor, QString::fromLatin1(column)));
 
@@ -184,7 +189,7 @@ Document agreementCover(const Db &db, const StudyLetterSource &source, const Agr
     doc.setLabel(QStringLiteral("tarh_caption"), natural ? QStringLiteral("تهيه طرح هادي روستاي:") : QStringLiteral("تهيه طرح هادي روستاهاي:"));
     doc.setLabel(QStringLiteral("city_caption"), natural ? QStringLiteral("از توابع شهرستان:") : QStringLiteral("از توابع شهرستان هاي:"));
     doc.setLabel(QStringLiteral("moshaver_caption"), natural ? QStringLiteral("مهندس مشاور:") : QStringLiteral("مهندسين مشاور:"));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
     doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
     return doc;
@@ -196,9 +201,9 @@ Document agreementParties(const Db &db, const StudyLetterSource &source, const A
     Document doc = pageDocument(QStringLiteral("m_movafeghatname2"), s, kind);
     askPlacesFont(doc);
     for (int i = 1; i <= 9; ++i)
-        doc.setLabel(QStringLiteral("kind_word%1").arg(i), kind.memorandum ? QStringLiteral("تفاهمنامه") : QStringLiteral("قرارداد"));
+        doc.setLabel(QStringLiteral("kind_word%1").arg(i), kind.word());
     const Row contractor = study::studyContractor(db, s);
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     if (isNaturalPerson(contractor)) {
         doc.setLabel(QStringLiteral("party_caption"), QStringLiteral("سرکار خانم/آقاي"));
         doc.setLabel(QStringLiteral("id_caption"), QStringLiteral("با کد ملي"));
@@ -212,8 +217,8 @@ Document agreementParties(const Db &db, const StudyLetterSource &source, const A
     }
     setContractorColumns(doc, contractor, {"zipcode"});
     const BorvinatFilters &f = source.search.filters;
-    doc.setLabel(QStringLiteral("city_caption"), severalEntries(f.city) ? QStringLiteral("شهرستان هاي") : QStringLiteral("شهرستان"));
-    doc.setLabel(QStringLiteral("rosta_caption"), severalEntries(f.rosta) ? QStringLiteral("روستا هاي") : QStringLiteral("روستا"));
+    doc.setLabel(QStringLiteral("city_caption"), oneEntry(f.city) ? QStringLiteral("شهرستان") : QStringLiteral("شهرستان هاي"));
+    doc.setLabel(QStringLiteral("rosta_caption"), oneEntry(f.rosta) ? QStringLiteral("روستا") : QStringLiteral("روستا هاي"));
     doc.setLabel(QStringLiteral("city"), report::joinedList(f.city));
     doc.setLabel(QStringLiteral("rosta"), report::joinedList(f.rosta));
     doc.setLabel(QStringLiteral("roz"), QStringLiteral("120"));
@@ -225,7 +230,7 @@ Document agreementAnnex(const Db &db, const StudyLetterSource &source, const Agr
 {
     Document doc = pageDocument(QStringLiteral("m_movafeghatname4"), source.study, kind);
     askPlacesFont(doc);
-    const QString name = report::contractorName(study::studyContractor(db, source.study));
+    const QString name = studyContractorName(study::studyContractor(db, source.study));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), name);
     doc.setLabel(QStringLiteral("tarh_moshaver_name2"), name);
     doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
@@ -249,7 +254,7 @@ Document agreementSelectionMinutes(const Db &db, const StudyLetterSource &source
     Document doc = Document::load(QStringLiteral("m_frm_moshaver_tehran"));
     doc.fillFromRow(s);
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 16)));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     for (const QString &description : selectionMinutesPictures)
         for (const Row &r : db.rows(QStringLiteral("SELECT pic FROM borvinat_pic WHERE borvinat_id = ? AND cmt = ? ORDER BY id"),
                                     {s.value(QStringLiteral("id")), description})) {
@@ -277,7 +282,7 @@ Document agreementKeyPeople(const Db &db, const StudyLetterSource &source, const
     for (const auto &[label, question] : people)
         doc.setLabel(QString::fromLatin1(label), report::ask(question.first, question.second, QStringLiteral("?")));
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 32)));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
     return doc;
 }
@@ -286,12 +291,14 @@ Document agreementCapacity(const Db &db, const StudyLetterSource &source, const 
 {
     const Row &s = source.study;
     Document doc = pageDocument(withFee ? QStringLiteral("m_movafeghatname34") : QStringLiteral("m_movafeghatname35"), s, kind);
+    // These pages have no title: `movafeg` stands in a sentence.
+    doc.setLabel(QStringLiteral("movafeg"), kind.word());
     doc.setLabel(QStringLiteral("field"), report::ask(QStringLiteral("Field"), QStringLiteral("گرايش مشاور"), QStringLiteral("مطالعات جغرافيايي و برنامه ريزي فضايي")));
     doc.setLabel(QStringLiteral("scale"), report::ask(QStringLiteral("scale"), QStringLiteral("ظرفيت"), QStringLiteral("1")));
     askVillageFont(doc);
     doc.setLabel(QStringLiteral("page_no"),
                  QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), withFee ? 34 : 35)));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
     if (withFee) {
         const FeeText fee = feeText(agreementRials(db, source));
@@ -310,7 +317,7 @@ Document agreementConflictOfInterest(const Db &db, const StudyLetterSource &sour
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 33)));
     doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
     doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     return doc;
 }
 
@@ -402,7 +409,7 @@ Document agreementBankAccount(const Db &db, const StudyLetterSource &source)
     Document doc = Document::load(QStringLiteral("m_movafeghatname39"));
     doc.fillFromRow(s);
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 38));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"hesab_no", "bank", "shobe"});
     doc.setLabel(QStringLiteral("moaven"), textOf(s, QStringLiteral("tamin_loc")).trimmed() == QStringLiteral("استاني")
                                                ? QStringLiteral("معاون پشتيباني")
@@ -417,7 +424,7 @@ Document agreementUndertaking(const Db &db, const StudyLetterSource &source)
     Document doc = Document::load(QStringLiteral("m_movafeghatname38"));
     doc.fillFromRow(s);
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 39));
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"nation", "father"});
     return doc;
 }
@@ -434,8 +441,10 @@ Document feeSchedule(const Db &db, const StudyLetterSource &source, const Agreem
                                     : QStringLiteral("m_movafeghatname12"),
                                 s, kind);
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(plan, 12)));
-    // Words this page cannot spell stay empty; the fee page asks for them.
-    const FeeText fee = feeText(agreementRials(db, source));
+    // This page asks nothing: words it cannot spell, and the amount when no
+    // study matches, stay empty for the fee page's own.
+    const std::optional<Money> sum = agreementFee(db, source.search.filters).withInfluence;
+    const FeeText fee = sum ? feeText(millionRials(*sum)) : FeeText{};
     doc.setLabel(QStringLiteral("mablagh"), fee.digits);
     doc.setLabel(QStringLiteral("mablagh_horofi"), fee.words);
     return doc;

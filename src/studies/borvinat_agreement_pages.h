@@ -7,11 +7,13 @@
 
 namespace bv::studies {
 
-// The document kind as answered: printed as the document's name; the two
-// memorandum spellings select the memorandum wording.
+// The document kind as answered: printed as the document's name in titles;
+// the two memorandum spellings select the memorandum wording.
 struct AgreementKind {
     QString answer;
     bool memorandum = false;
+    // The word a sentence of the body names the document by.
+    QString word() const { return memorandum ? QStringLiteral("تفاهمنامه") : QStringLiteral("قرارداد"); }
 };
 AgreementKind agreementKind(const QString &answer);
 AgreementKind askAgreementKind();

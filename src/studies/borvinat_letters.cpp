@@ -106,6 +106,11 @@ const QStringList planIndicators = {
 
 // ---- Plain rules ----
 
+QString studyContractorName(const Row &contractor)
+{
+    return contractor.isEmpty() ? noContractorMark : report::contractorName(contractor);
+}
+
 QString offeredAmount(const QVariant &millionRials)
 {
     return (Decimal::fromVariant(millionRials) * 1000000).rounded(0).plain();
@@ -178,7 +183,7 @@ Document paymentStatement(const Db &db, const StudyLetterSource &source, bool fi
 {
     const Row &s = source.study;
     Document doc = studyDocument(finalStage ? QStringLiteral("m_frm_haghozahme2") : QStringLiteral("m_frm_haghozahme"), s);
-    const QString name = report::contractorName(study::studyContractor(db, s));
+    const QString name = studyContractorName(study::studyContractor(db, s));
     setAll(doc, {QStringLiteral("tarh_moshaver_name"), QStringLiteral("tarh_moshaver_name2")}, name);
     doc.setLabel(QStringLiteral("dat"), report::ask(QStringLiteral("Date"), QStringLiteral("تاريخ"), report::today()));
     askVillageFont(doc);
@@ -234,7 +239,7 @@ Document extensionLetter(const Db &db, const StudyLetterSource &source)
     askVillageFont(doc);
     doc.setLabel(QStringLiteral("dat"), report::ask(QStringLiteral("Date"), QStringLiteral("تاريخ نامه"), report::today()));
     const Row contractor = study::studyContractor(db, s);
-    doc.setLabel(QStringLiteral("tarh_moshaver_name"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     const bool legal = !contractor.isEmpty() && !isNaturalPerson(contractor);
     doc.setLabel(QStringLiteral("tamin_caption"), legal ? QStringLiteral("شعبه تامين اجتماعي") : QString());
     doc.setLabel(QStringLiteral("taminejtemaei"), legal ? textOf(contractor, QStringLiteral("taminejtemaei")) : QString());
@@ -250,10 +255,14 @@ Document contractNotification(const Db &db, const StudyLetterSource &source)
     askPlacesFont(doc, QStringLiteral("14"));
     setPlaces(doc, source.search.filters, 2);
     const Row contractor = study::studyContractor(db, s);
-    doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractor));
+    doc.setLabel(QStringLiteral("peymankar"), studyContractorName(contractor));
     const QStringList copyLines = {QStringLiteral("ronevesht1"), QStringLiteral("ronevesht2"), QStringLiteral("shobe_caption"),
                                    QStringLiteral("taminejtemaei"), QStringLiteral("city2")};
-    if (isNaturalPerson(contractor)) {
+    // A study without a contractor takes neither wording.
+    if (contractor.isEmpty()) {
+        doc.setLabel(QStringLiteral("onvan"), QString());
+        setAll(doc, copyLines, QString());
+    } else if (isNaturalPerson(contractor)) {
         doc.setLabel(QStringLiteral("onvan"), QStringLiteral("سركار خانم/ جناب آقاي "));
         setAll(doc, copyLines, QString());
     } else {
@@ -272,7 +281,7 @@ Document agencyIntroduction(const Db &db, const StudyLetterSource &source)
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("moarefi_edarat"), s);
     askPlacesFont(doc);
-    doc.setLabel(QStringLiteral("peymankar"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("peymankar"), studyContractorName(study::studyContractor(db, s)));
     setPlaces(doc, source.search.filters, 4, 3);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
@@ -283,7 +292,7 @@ Document baseMapLetter(const Db &db, const StudyLetterSource &source)
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("ersal_naghshe_moshaver"), s);
     askPlacesFont(doc);
-    doc.setLabel(QStringLiteral("peymankar"), report::contractorName(study::studyContractor(db, s)));
+    doc.setLabel(QStringLiteral("peymankar"), studyContractorName(study::studyContractor(db, s)));
     setPlaces(doc, source.search.filters);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
@@ -294,7 +303,7 @@ Document threePartInquiry(const Db &db, const StudyLetterSource &source)
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("estelam_sebakhshi"), s);
     askPlacesFont(doc);
-    setAll(doc, copies(QStringLiteral("peymankar"), 2), report::contractorName(study::studyContractor(db, s)));
+    setAll(doc, copies(QStringLiteral("peymankar"), 2), studyContractorName(study::studyContractor(db, s)));
     setAll(doc, copies(QStringLiteral("dat"), 3), report::today());
     setPlaces(doc, source.search.filters, 2, 4);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});

@@ -48,7 +48,7 @@ void borvinat_src::buildFormsMenu()
     QMenu *contract = menu(QStringLiteral("قرارداد"), Needs::Always, forms);
     N29 = letter(QStringLiteral("ابلاغ قرارداد مشاورين حقيقي/حقوقي (A5)"), contractNotification, contract);
     N27 = letter(QStringLiteral("معرفي نامه مشاور به ادارات"), agencyIntroduction, contract);
-    N21 = letter(QStringLiteral("نامه تمديد قرارداد"), extensionLetter, contract);
+    N21 = letter(QStringLiteral("نامه تمديد قرارداد"), extensionLetter, contract, true);
     N30 = letter(QStringLiteral("ارسال نقشه به مشاور"), baseMapLetter, contract);
     N31 = letter(QStringLiteral("فرم استعلام 3 بخشي"), threePartInquiry, contract);
     N35 = item(QStringLiteral("افزايش قرارداد"), Needs::Always, {}, contract);

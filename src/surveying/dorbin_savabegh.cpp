@@ -100,7 +100,7 @@ bool dorbin_savabegh::registerEvent()
     }
     emit saved();
     sharh->setFocus();
-    ui().message(QStringLiteral("قبت شد"));
+    ui().message(QStringLiteral("ثبت شد"));
     return true;
 }
 

@@ -324,8 +324,8 @@ Document boundaryInquiry(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("peymankar"), party.name);
     doc.setLabel(QStringLiteral("peymankar2"), party.name);
     setEmpty(doc, {QStringLiteral("dat"), QStringLiteral("city2")});
-    doc.setLabel(QStringLiteral("city"), joinedList(source.search.filters.city));
-    doc.setLabel(QStringLiteral("rosta"), joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("city"), letterCounties(source));
+    doc.setLabel(QStringLiteral("rosta"), letterVillages(source));
     report::setRoleNames(doc, db, omranRoles);
     return doc;
 }
@@ -355,10 +355,10 @@ Document agreementNotification(const Db &db, const LetterSource &source)
     const QString word = notificationWord(protTypOf(p));
     doc.setLabel(QStringLiteral("movafeg"), word);
     doc.setLabel(QStringLiteral("movafeg2"), word);
-    const QString counties = joinedList(source.search.filters.city);
+    const QString counties = letterCounties(source);
     doc.setLabel(QStringLiteral("city"), counties);
     doc.setLabel(QStringLiteral("city2"), counties);
-    doc.setLabel(QStringLiteral("rosta"), joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("rosta"), letterVillages(source));
     const Row contractor = contractorRow(db, p);
     doc.setLabel(QStringLiteral("ronevesht_hoghoghi1"), QString());
     if (isNaturalPerson(contractor)) {

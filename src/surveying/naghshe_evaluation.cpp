@@ -185,8 +185,8 @@ Document finalChecklist(const Db &db, const LetterSource &source)
 Document creditChecklist(const Db &db, const LetterSource &source, const QString &kind)
 {
     Document doc = Document::load(QStringLiteral("naghshe_checklist_h"));
-    doc.setLabel(QStringLiteral("city"), joinedList(source.search.filters.city));
-    doc.setLabel(QStringLiteral("rosta"), joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("city"), letterCounties(source));
+    doc.setLabel(QStringLiteral("rosta"), letterVillages(source));
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, source.project)));
     doc.setLabel(QStringLiteral("ostan"), provinceName);
     doc.setLabel(QStringLiteral("typ"), kind);

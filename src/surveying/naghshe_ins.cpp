@@ -145,7 +145,7 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
                               {{QStringLiteral("مساحت بافت پر"), masahat_por},
                                {QStringLiteral("مساحت بافت خالي"), masahat_khali}, {QStringLiteral("نوع وضعيت"), status_typ},
                                {QStringLiteral("تاريخ وضعيت"), status_dat}, {QStringLiteral("ضريب صعوبت نهايي"), zarib_sobat},
-                               {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki}, {QStringLiteral("جريمه تاخير"), jarime},
+                               {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki}, {QStringLiteral("جريمه تاخير (درصد)"), jarime},
                                {QStringLiteral("هزينه نقشه برداري"), pardakhti},
                                {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat}});
     // Village captions rewrite the Arabic kaf of their column in the registry.

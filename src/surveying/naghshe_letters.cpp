@@ -6,6 +6,7 @@
 #include "interaction.h"
 #include "layout.h"
 #include "money.h"
+#include "naghshe_project.h"
 #include "text.h"
 
 #include <QHash>
@@ -64,12 +65,16 @@ void setOfficials(Document &doc, const Db &db, const QStringList &labels)
     report::setRoleNames(doc, db, roles);
 }
 
-// The counties and villages of the last search.
-void setPlaces(Document &doc, const NaghsheFilters &filters, const QString &countySeparator = QStringLiteral("-"),
+void setPlaces(Document &doc, const LetterSource &source, const QString &countySeparator = QStringLiteral("-"),
                const QString &villageSeparator = QStringLiteral("-"))
 {
-    doc.setLabel(QStringLiteral("city"), joinedList(filters.city, countySeparator));
-    doc.setLabel(QStringLiteral("rosta"), joinedList(filters.rosta, villageSeparator));
+    doc.setLabel(QStringLiteral("city"), letterCounties(source, countySeparator));
+    doc.setLabel(QStringLiteral("rosta"), letterVillages(source, villageSeparator));
+}
+
+QString listedOrOwn(const QStringList &list, const Row &project, const QString &column, const QString &separator)
+{
+    return list.isEmpty() ? textOf(project, column) : list.join(separator);
 }
 
 void setParty(Document &doc, const Party &party)
@@ -106,6 +111,16 @@ void setStatementLines(Document &doc)
     doc.setLabel(QStringLiteral("por_pardakhti"), lines.por_pardakhti);
     doc.setLabel(QStringLiteral("khali_pardakhti"), lines.khali_pardakhti);
     doc.setLabel(QStringLiteral("por_khali"), lines.por_khali);
+}
+
+// A statement takes the delay penalty as a percentage of the fee; a stored
+// value outside 0-100 (an amount typed before the box was captioned) stops it.
+void refuseDelayPenaltyNotAPercentage(const Row &project)
+{
+    if (!delayPercentValid(Decimal::fromVariant(project.value(QStringLiteral("jarime")))))
+        throw report::FillError(QStringLiteral("صورت وضعيت صادر نشد: جريمه تاخير ثبت شده اين طرح ")
+                                + shown(project, QStringLiteral("jarime"), true) + QStringLiteral(" است. ")
+                                + delayPercentMessage);
 }
 
 // The amount paid, the change of the contract and the delay penalty on it.
@@ -194,6 +209,16 @@ StatementLines statementLines(const StatementFigures &f)
     return l;
 }
 
+QString letterCounties(const LetterSource &source, const QString &separator)
+{
+    return listedOrOwn(source.counties, source.project, QStringLiteral("city"), separator);
+}
+
+QString letterVillages(const LetterSource &source, const QString &separator)
+{
+    return listedOrOwn(source.villages, source.project, QStringLiteral("rosta"), separator);
+}
+
 QString contractChange(const QString &fee, const QString &contract)
 {
     return report::guarded({fee, contract}, [](const std::vector<Decimal> &v) {
@@ -270,6 +295,7 @@ QString changeMessage(const QString &percent)
 Document temporaryStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
+    refuseDelayPenaltyNotAPercentage(p);
     Document doc = Document::load(QStringLiteral("frm_soratvaziat2"));
     doc.fillFromRow(p);
     const QString name = report::contractorName(contractorRow(db, p));
@@ -302,6 +328,7 @@ Document temporaryStatement(const Db &db, const LetterSource &source)
 Document finalStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
+    refuseDelayPenaltyNotAPercentage(p);
     Document doc = Document::load(QStringLiteral("frm_soratvaziat"));
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("naghshebardari_m"),
@@ -330,6 +357,7 @@ Document finalStatement(const Db &db, const LetterSource &source)
 Document absorptionStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
+    refuseDelayPenaltyNotAPercentage(p);
     Document doc = Document::load(QStringLiteral("frm_soratvaziat_jazbi"));
     // The contractor as the project names it.
     doc.fillFromRow(p);
@@ -348,6 +376,7 @@ Document absorptionStatement(const Db &db, const LetterSource &source)
 Document freeStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
+    refuseDelayPenaltyNotAPercentage(p);
     Document doc = Document::load(QStringLiteral("frm_soratvaziat_jazbi"));
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("status_dat"),
@@ -434,7 +463,10 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
                  report::ask(QStringLiteral("khateme Gharardad"), QStringLiteral("تاريخ خاتمه قرارداد"),
                              textOf(p, QStringLiteral("prot_dat2"))));
     report::askPlaceFont(doc);
-    setPlaces(doc, source.search.filters, QStringLiteral(" * "), QStringLiteral("*"));
+    // Empty lists give the place of the project the letter names.
+    LetterSource named = source;
+    named.project = p;
+    setPlaces(doc, named, QStringLiteral(" * "), QStringLiteral("*"));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     setOfficials(doc, db,
                  {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
@@ -454,7 +486,7 @@ Document settlementLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("emza_dat"), report::today());
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     report::askPlaceFont(doc);
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     doc.setLabel(QStringLiteral("ronevesht"), copyRecipient(textOf(p, QStringLiteral("tamin_loc"))));
     return doc;
@@ -467,7 +499,7 @@ Document councilSettlement(const Db &db, const LetterSource &source)
     doc.fillFromRow(p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     report::askPlaceFont(doc);
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     doc.setLabel(QStringLiteral("rosta2"), doc.label(QStringLiteral("rosta")));
     doc.setLabel(QStringLiteral("rosta3"), doc.label(QStringLiteral("rosta")));
     return doc;
@@ -505,7 +537,7 @@ Document extensionLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("tamin_shahr"), party.natural ? QString() : textOf(contractor, QStringLiteral("tamin_shahr")));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     report::askPlaceFont(doc);
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     doc.setLabel(QStringLiteral("status_dat"), report::ask(QStringLiteral("Status Date"), QStringLiteral("تاريخ وضعيت"),
                                                            textOf(p, QStringLiteral("status_dat"))));
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
@@ -528,7 +560,7 @@ Document contractAffairsLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("tamin_shahr"), textOf(contractor, QStringLiteral("tamin_shahr")));
     doc.setLabel(QStringLiteral("tamin_shobe"), textOf(contractor, QStringLiteral("tamin_shobe")));
     setParty(doc, contractorParty(contractor));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     const QString percent = askIncrease(source.search.totals);
     doc.setLabel(QStringLiteral("darsad"), percent);
@@ -553,7 +585,7 @@ Document overtimeNotice(const Db &db, const LetterSource &source)
     }
     report::askPlaceFont(doc);
     setParty(doc, contractorParty(contractorRow(db, p)));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     // The amount after the increase is the project's fee.
     doc.setLabel(QStringLiteral("prot_mablagh2"), shown(p, QStringLiteral("pardakhti"), true));
     setOfficials(doc, db, {QStringLiteral("moa_omran_post")});
@@ -567,7 +599,7 @@ Document operationsDescription(const Db &db, const LetterSource &source)
     doc.fillFromRow(p);
     report::askPlaceFont(doc);
     setParty(doc, contractorParty(contractorRow(db, p)));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     doc.setLabel(QStringLiteral("darsad"), askIncrease(source.search.totals));
     doc.setLabel(QStringLiteral("cmt"), report::ask(QStringLiteral("comment"), QStringLiteral("شرح عمليات"),
                                                     QStringLiteral("افزايش ضريب سطح")));
@@ -583,7 +615,7 @@ Document terminationLetter(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("dat"), report::today());
     report::askPlaceFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source);
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;

@@ -2,7 +2,7 @@
 // The statements, settlements and contract letters printed from the survey
 // browser: their arithmetic on exact amounts, the choices by credit source,
 // the pieces every contract letter shares (the contractor row, the party word,
-// the joined filter lists), each document filled and ready to preview, and
+// the county and village lists), each document filled and ready to preview, and
 // the dates and percentages written back after a print on paper. No widgets.
 #include "db.h"
 #include "document.h"
@@ -15,7 +15,6 @@ namespace bv::survey {
 
 // ---- Shared by the contract letters and the agreement pages ----
 
-using report::joinedList;
 
 // The contractor row of a project (by `peymankar_id`); an empty row when the
 // project has none or the row is gone.
@@ -87,7 +86,13 @@ struct LetterSource {
     Row project;                 // the current project
     ResultSet listed;            // every listed project, in list order
     NaghsheSearchState search;   // the filters and totals of the last search
+    QStringList counties, villages;  // the county and village lists as shown when printing
 };
+
+// The county and village labels of a contract letter: the lists joined by
+// `separator` in list order; an empty list gives the current project's own.
+QString letterCounties(const LetterSource &source, const QString &separator = QStringLiteral("-"));
+QString letterVillages(const LetterSource &source, const QString &separator = QStringLiteral("-"));
 
 // The message shown before the preview of the final, absorption and free statements.
 QString changeMessage(const QString &percent);

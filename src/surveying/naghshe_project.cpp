@@ -94,7 +94,15 @@ const QStringList &projectColumns()
 ProjectValues readProject(const Typed &typed)
 {
     const RowValues read = readTypedRow(QStringLiteral("naghshe"), projectColumns(), typed, numberLabels(), EmptyNumber::Zero);
+    if (read.error.isEmpty()
+        && !delayPercentValid(Decimal::fromVariant(read.values.value(projectColumns().indexOf(QStringLiteral("jarime"))))))
+        return {read.values, delayPercentMessage};
     return {read.values, read.error};
+}
+
+bool delayPercentValid(const Decimal &percent)
+{
+    return !percent.isNegative() && percent <= Decimal(100);
 }
 
 QString storedText(const QString &column, const QVariant &value)

@@ -2,6 +2,7 @@
 // Registering and editing survey projects: the columns a project stores, the
 // reading of typed numbers, the checks and the statements. No widgets.
 #include "db.h"
+#include "money.h"
 #include "villages.h"
 
 #include <QMap>
@@ -23,6 +24,10 @@ struct ProjectValues {
     QString error;
 };
 ProjectValues readProject(const Typed &typed);
+
+// The delay penalty `jarime` is a percentage of the fee, from 0 to 100.
+bool delayPercentValid(const Decimal &percent);
+inline const QString delayPercentMessage = QStringLiteral("جريمه تاخير (درصد) بايد عددي از 0 تا 100 باشد");
 
 // The text an input shows for a stored value of `column`: amounts and measures
 // as plain exact decimals ("1250000.5", "16.27"), "/" of older measures read

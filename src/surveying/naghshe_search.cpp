@@ -359,8 +359,13 @@ const Headings &gridHeadings()
 QSet<QString> gridMoneyColumns()
 {
     return {QStringLiteral("prot_mablagh"), QStringLiteral("pardakhti"), QStringLiteral("por_price"),
-            QStringLiteral("khali_price"), QStringLiteral("tajhiz_mablagh"), QStringLiteral("jarime"),
-            QStringLiteral("gps_mablagh")};
+            QStringLiteral("khali_price"), QStringLiteral("tajhiz_mablagh"), QStringLiteral("gps_mablagh")};
+}
+
+QSet<QString> gridPercentColumns()
+{
+    // The delay penalty is a percentage of the fee.
+    return {QStringLiteral("jarime")};
 }
 
 QStringList projectContractorNames(const Db &db)
@@ -389,7 +394,7 @@ const Headings &comprehensiveHeadings()
         {"status_dat", QStringLiteral("تاريخ وضعيت")}, {"tajhiz_mablagh", QStringLiteral("مبلغ تجهيز کارگاه")},
         {"zarib_sobat", QStringLiteral("ضريب صعوبت")}, {"zarib_kochaki", QStringLiteral("ضريب کوچکي")},
         {"pardakhti", QStringLiteral("مبلغ پرداختي")}, {"hosn_dat", QStringLiteral("تاريخ حسن انجام کار")},
-        {"scale", QStringLiteral("مقياس")}, {"jarime", QStringLiteral("مبلغ جريمه تاخير")},
+        {"scale", QStringLiteral("مقياس")}, {"jarime", QStringLiteral("جريمه تاخير (درصد)")},
         {"pic_count", QStringLiteral("تعداد ضمائم")},
     };
     return headings;

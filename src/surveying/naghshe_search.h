@@ -126,9 +126,10 @@ TransferOutcome transferToStudies(const Db &db, qint64 id, const QString &user);
 // The distinct counties and villages of listed rows, in list order.
 std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows);
 
-// The browser's grid headings and its money columns.
+// The browser's grid headings, its money columns and its percentage columns.
 const Headings &gridHeadings();
 QSet<QString> gridMoneyColumns();
+QSet<QString> gridPercentColumns();
 // The contractor filter's choices: every contractor name a project holds.
 QStringList projectContractorNames(const Db &db);
 

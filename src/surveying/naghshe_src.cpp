@@ -90,6 +90,7 @@ naghshe_src::naghshe_src(QWidget *parent)
     DBGrid1->setHeadings(survey::gridHeadings());
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns(survey::gridMoneyColumns());
+    DBGrid1->setPercentColumns(survey::gridPercentColumns());
     DBGrid1->setRowColour([](const ResultSet &rows, const QVariantList &row) {
         switch (survey::rowShade(row[rows.columnIndex(QStringLiteral("tamin_sal"))].toString(),
                                  row[rows.columnIndex(QStringLiteral("pic_count"))].toInt())) {
@@ -328,10 +329,8 @@ void naghshe_src::exportChecklist()
 
 void naghshe_src::programDocuments()
 {
-    showingDbErrors([] {
-        if (openProgramDocument(dm().main(), QStringLiteral("مدارک اوراق نقشه برداري")) == ProgramDocumentOutcome::Missing)
-            ui().message(QStringLiteral("فايلي در بخش ضمائم با اين عنوان نيست"));
-    });
+    // Saved where the user says and kept, as the agreement documents are.
+    showingDbErrors([] { survey::openAgreementDocument(dm().main(), QStringLiteral("مدارک اوراق نقشه برداري")); });
 }
 
 }  // namespace bv

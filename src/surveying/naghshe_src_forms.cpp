@@ -6,6 +6,7 @@
 #include "clipboard_frm.h"
 #include "dm.h"
 #include "fillsteps.h"
+#include "filters.h"
 #include "interaction.h"
 #include "naghshe_arzyabi.h"
 #include "naghshe_evaluation.h"
@@ -26,6 +27,7 @@ void naghshe_src::buildFormsMenu()
     buildAgreementMenu(contract);
     N21 = letter(QStringLiteral("تمديد قرارداد"), extensionLetter, contract, true);
     N57 = letter(QStringLiteral("خاتمه قرارداد"), terminationLetter, contract);
+    N44 = letter(QStringLiteral("تسويه حساب با دهياري"), councilSettlement, contract);
     QMenu *increase = menu(QStringLiteral("افزايش قرارداد"), Needs::Always, contract);
     N58 = letter(QStringLiteral("امور پيمان ها"), contractAffairsLetter, increase, true);
     N60 = letter(QStringLiteral("ابلاغ اضافه کاري"), overtimeNotice, increase);
@@ -53,7 +55,6 @@ void naghshe_src::buildFormsMenu()
     N43 = letter(QStringLiteral("صورت وضعيت آزاد"), freeStatement, money);
     N14 = letter(QStringLiteral("حسن انجام کار"), goodPerformanceLetter, money);
     N24 = letter(QStringLiteral("تسويه حساب"), settlementLetter, money, true);
-    N44 = letter(QStringLiteral("تسويه حساب با دهياري"), councilSettlement, money);
     N25 = letter(QStringLiteral("روکش صورت وضعيت"), coverSheet, money);
     N54 = item(QStringLiteral("مدارک اوراق"), Needs::View, [this] { programDocuments(); }, money);
 }
@@ -69,7 +70,8 @@ void naghshe_src::printLetter(const LetterFill &fill, bool toClipboard)
         return;
     // Letters over the listed projects need all of them, not the first screen.
     DBGrid1->completeRows();
-    const survey::LetterSource source{DBGrid1->currentRow(), DBGrid1->shownRows(), last_};
+    const survey::LetterSource source{DBGrid1->currentRow(), DBGrid1->shownRows(), last_, cityList->shown(),
+                                      rostaList->shown()};
     report::runFill([&] {
         std::optional<report::Document> doc = fill(dm().main(), source);
         if (!doc)

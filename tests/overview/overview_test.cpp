@@ -70,6 +70,10 @@ TEST(OverviewRules, StagePercentReadsTheStagesPercentage)
     EXPECT_EQ(stagePercent(QStringLiteral("مرحله دوم - ۷۰٪")), Decimal(70));
     EXPECT_EQ(stagePercent(QStringLiteral("12.5 %")), Decimal::fromScaled(125, 1));
     EXPECT_TRUE(stagePercent(QStringLiteral("قطعي")).isZero());
+    // As the payment statements write it: the stage, a space and the bare percentage.
+    EXPECT_EQ(stagePercent(QStringLiteral("قطعي 100")), Decimal(100));
+    EXPECT_EQ(stagePercent(QStringLiteral("مرحله اول/قطعي 40 ")), Decimal(40));
+    EXPECT_EQ(stagePercent(QStringLiteral("مرحله 2 - 12.5")), Decimal::fromScaled(125, 1));
     EXPECT_TRUE(stagePercent(QString()).isZero());
 }
 

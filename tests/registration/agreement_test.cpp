@@ -1,5 +1,7 @@
 #include "document.h"
+#include "layout.h"
 #include "sabt_agreement.h"
+#include "sabt_calc.h"
 #include "templatecheck.h"
 
 #include <QFile>
@@ -64,6 +66,38 @@ TEST(AgreementPages, ContentFollowsTheArticles)
     EXPECT_TRUE(layers.contains(QStringLiteral("دو بعدي")));
     EXPECT_TRUE(textOf("sabt_gh6").contains(QStringLiteral("(100%)")));
     EXPECT_TRUE(textOf("sabt_gh9").contains(QStringLiteral("نسخه چهارم")));
+}
+
+TEST(AgreementPages, CoefficientPagePrintsTheBandsTheEstimateApplies)
+{
+    const std::vector<report::Page> pages = report::Document::load(QStringLiteral("sabt_gh3")).layout();
+    ASSERT_EQ(pages.size(), 1u);
+    const auto cells = [&](const QString &text) {
+        std::vector<QRectF> found;
+        for (const report::Primitive &p : pages.front().items)
+            if (p.kind == report::Primitive::Kind::Text && !p.lines.empty() && p.lines.front().text == text)
+                found.push_back(p.rect);
+        return found;
+    };
+    // Each band's row shows beside it the coefficient the estimate computes inside the band.
+    const std::vector<std::pair<QString, QString>> bands = {
+        {QStringLiteral("کمتر از 5"), sabt::smallnessCoefficient("4.99")},
+        {QStringLiteral("5 تا کمتر از 10"), sabt::smallnessCoefficient("5")},
+        {QStringLiteral("10 تا کمتر از 15"), sabt::smallnessCoefficient("14.99")},
+        {QStringLiteral("15 تا کمتر از 20"), sabt::smallnessCoefficient("15")},
+        {QStringLiteral("بيشتر از 0 و کمتر از 15"), *sabt::densityCoefficient("100", "10")},
+        {QStringLiteral("بيشتر از 16 و کمتر از 22"), *sabt::densityCoefficient("200", "10")},
+        {QStringLiteral("بيشتر از 22"), *sabt::densityCoefficient("300", "10")},
+    };
+    for (const auto &[band, coefficient] : bands) {
+        SCOPED_TRACE(band.toStdString());
+        const std::vector<QRectF> caption = cells(band);
+        ASSERT_EQ(caption.size(), 1u);
+        int beside = 0;
+        for (const QRectF &value : cells(coefficient))
+            beside += std::abs(value.center().y() - caption.front().center().y()) < 1 && value.right() <= caption.front().left() + 1;
+        EXPECT_EQ(beside, 1) << coefficient.toStdString();
+    }
 }
 
 TEST(AgreementPages, RenderToolWritesOneLetterPortraitPage)

@@ -261,6 +261,16 @@ TEST_P(RegistrationBrowserTest, DeleteAsksPasswordThenTellsTheLettersThatStay)
     EXPECT_EQ(count("sabti_mokatebat", "sabti_id = ?", {job}), letters);
     EXPECT_EQ(count("log", "cmt = ?", {QStringLiteral(" حذف ثبتي ") + code + " admin"}), 1);
     EXPECT_EQ(w.cnt->text(), "39");
+
+    // A job without letters is deleted without the question.
+    const qint64 bare = db().scalar("SELECT MIN(id) FROM sabti s WHERE NOT EXISTS (SELECT 1 FROM sabti_mokatebat m WHERE m.sabti_id = s.id)").toLongLong();
+    ASSERT_TRUE(selectRow(*w.DBGrid1, "id", bare));
+    user().clear();
+    user().inputs = {QString("1234")};
+    w.deleteJob();
+    EXPECT_TRUE(user().questions.isEmpty());
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("حذف شد")});
+    EXPECT_EQ(count("sabti", "id = ?", {bare}), 0);
 }
 
 TEST_P(RegistrationBrowserTest, ExportHasTheFifteenHeadingsAndOneRowPerListedJob)

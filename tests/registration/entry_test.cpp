@@ -339,6 +339,38 @@ TEST_P(RegistrationEntryTest, FocusComingBackToAComputedFieldComputesNothing)
     EXPECT_EQ(user().messages.size(), 1u);
 }
 
+TEST_P(RegistrationEntryTest, GroupedHectarePricesAreEstimatedRegisteredAndEdited)
+{
+    // The hectare prices as the price lookup may write them, with grouping commas.
+    sabt_ins &w = typeJob("401");
+    w.masahat->setText("10");
+    w.zarib_p->setText("2,900,000");
+    w.zarib_t->setText("1");
+    w.zarib_m->setEditText("1");
+    w.zarib_man->setText("1");
+    w.zarib_k->setText("1");
+    w.tajhiz->setText("0");
+    w.computeHectareEstimate();
+    EXPECT_EQ(w.mablagh_m_1->money(), Money::fromWhole(29000000));
+    w.zarib_p_s->setText("2,900,000");
+    user().clear();
+    ASSERT_TRUE(w.registerJob());
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ثبت شد")});
+    const qint64 id = db().scalar("SELECT id FROM sabti").toLongLong();
+    EXPECT_EQ(Decimal::fromVariant(sabt::jobRow(db(), id)["zarib_p"]), Decimal(2900000));
+    EXPECT_EQ(Decimal::fromVariant(sabt::jobRow(db(), id)["zarib_p_s"]), Decimal(2900000));
+
+    ASSERT_TRUE(w.startEdit(id));
+    w.zarib_p_s->setText("3,100,000.5");
+    ASSERT_TRUE(w.saveEdit());
+    EXPECT_EQ(Decimal::fromVariant(sabt::jobRow(db(), id)["zarib_p_s"]), Decimal::fromScaled(31000005, 1));
+    // Coefficients still refuse a comma, so "1,2" is never read as 12.
+    w.zarib_t->setText("1,2");
+    user().clear();
+    EXPECT_FALSE(w.saveEdit());
+    EXPECT_EQ(user().messages.size(), 1u);
+}
+
 TEST_P(RegistrationEntryTest, EditWritesTheOpenedJobAndKeepsTheContractorText)
 {
     ASSERT_TRUE(typeJob("401").registerJob());

@@ -153,6 +153,46 @@ TEST_P(CreditsTest, RegisterComputesRefusesDuplicatesAndMovesToTheNextCounty)
     EXPECT_EQ(credits(), 2);
 }
 
+TEST_P(CreditsTest, RegisterStoresASplitThatAddsUpAndRefusesIncompleteEntries)
+{
+    etebarat &w = window();
+    // The allocation changed after the share was computed, and a share typed by hand.
+    fill(w, "77", "1401", amolCounty, "1000000000", "400000000");
+    enter(w.mablagh_naghshe);
+    w.mablagh->setText("900000000");
+    w.mablagh_fani->setText("800000000");
+    user().clear();
+    w.ins_btn->click();
+    EXPECT_EQ(user().messageTexts(), QStringList{registeredMessage});
+    EXPECT_EQ(w.mablagh_fani->text(), "500,000,000");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT mablagh_fani FROM etebarat")), whole(500000000));
+
+    // Each refusal names what is wrong, and nothing is written.
+    const std::vector<std::pair<std::function<void()>, QString>> wrong = {
+        {[&] { w.tamin_sal->clear(); }, emptyInputMessage(QStringLiteral("سال اعتبار"))},
+        {[&] { w.tarh_cod->setText("  "); }, emptyInputMessage(QStringLiteral("کد طرح"))},
+        {[&] { w.city->setCurrentIndex(-1); }, emptyInputMessage(QStringLiteral("شهرستان"))},
+        {[&] { w.tamin_sal->setText("140"); }, yearNotFourDigitsMessage},
+        {[&] { w.mablagh_naghshe->setText("950000000"); }, surveyingAboveAllocationMessage},
+    };
+    for (const auto &[spoil, message] : wrong) {
+        fill(w, "78", "1402", babolCounty, "900000000", "400000000");
+        spoil();
+        user().clear();
+        w.ins_btn->click();
+        EXPECT_EQ(user().messageTexts(), QStringList{message});
+    }
+    EXPECT_EQ(credits(), 1);
+
+    // Written past the window, parts above the allocation are refused too.
+    CreditEntry parts{"1402", QString(), "78", babolCounty, whole(1000), whole(400), whole(700)};
+    EXPECT_EQ(creditEntryRefusal(parts), splitAboveAllocationMessage);
+    EXPECT_EQ(registerCredit(db(), parts), CreditOutcome::Refused);
+    parts.mablagh_fani = whole(600);
+    EXPECT_EQ(registerCredit(db(), parts), CreditOutcome::Registered);
+    EXPECT_EQ(credits(), 2);
+}
+
 TEST_P(CreditsTest, EnterWalksTheInputsAndLeavingTheSurveyingPartComputesTheShare)
 {
     etebarat &w = window();
@@ -190,6 +230,7 @@ TEST_P(CreditsTest, CreditYearTakesDigitsOnlyAndEmptyAmountsAreZero)
     EXPECT_EQ(w.tamin_sal->text(), QStringLiteral("۱۴01"));
     EXPECT_EQ(typedText(w.tamin_sal), "1401");
     w.tarh_cod->setText("5");
+    showStoredValue(w.city, amolCounty);
     w.mablagh->clear();
     w.mablagh_naghshe->clear();
     w.mablagh_fani->clear();
@@ -278,6 +319,7 @@ TEST_P(CreditsTest, SurveyReportTaxesLegalPersonsOnceAndBalancesOneCounty)
     EXPECT_EQ(doc.rows().value(0, "pardakhti_haghighi").toString(), "100");
     EXPECT_EQ(doc.rows().value(1, "peymankar2").toString(), QStringLiteral("علي رضايي"));
     EXPECT_EQ(doc.rows().value(1, "pardakhti_hoghoghi").toString(), "50");
+    EXPECT_EQ(doc.rows().value(0, "prot_mablagh").toString(), "200");
 
     // On the laid-out pages: A4 landscape, the tax rows and the totals.
     const std::vector<report::Page> pages = doc.layout();
@@ -346,16 +388,17 @@ TEST_P(CreditsTest, ReportStaysWithinTheUsersCounties)
     EXPECT_EQ(doc.label("tarh_cod"), QString());
 }
 
-TEST_P(CreditsTest, StudiesReportUsesTheStudyColumnsAndItsCredit)
+TEST_P(CreditsTest, StudiesReportShowsStudyFeesInRialsAgainstItsCredit)
 {
-    const qint64 company = contractor("peymankaran", legal, QStringLiteral("طرح نو"));
-    for (const auto &[county, year, amount] :
-         {std::tuple{amolCounty, "1401", "12.5"}, std::tuple{amolCounty, "1399", "3"}, std::tuple{babolCounty, "1401", "4"}})
+    // Study fees are stored in million rials, credits in rials.
+    const qint64 person = contractor("peymankaran", natural, QStringLiteral("رضايي"));
+    for (const auto &[county, year, amount] : {std::tuple{amolCounty, "1401", "27.57"}, std::tuple{amolCounty, "1399", "3"},
+                                               std::tuple{babolCounty, "1401", "4"}})
         db().exec("INSERT INTO borvinat (city, bakhsh, dehestan, rosta, etebar_sal, moshaver_prot_no, tarh_prot_dat, "
                   "prot_mablagh, peymankar_id, tarh_moshaver_name) VALUES (?, 'b', 'd', ?, ?, ?, '1401/05/06', ?, ?, 'm')",
                   {county, county + QStringLiteral(" ده"), QString::fromLatin1(year), QStringLiteral("م-٩") + year,
-                   QString::fromLatin1(amount), company});
-    credit(amolCounty, 9, 100);
+                   QString::fromLatin1(amount), person});
+    credit(amolCounty, 9, 600000000);
 
     studies::BorvinatFilters f;
     f.city = QStringList{amolCounty};
@@ -367,12 +410,14 @@ TEST_P(CreditsTest, StudiesReportUsesTheStudyColumnsAndItsCredit)
     ASSERT_EQ(doc.rows().size(), 1);
     EXPECT_EQ(doc.rows().value(0, "prot_no").toString(), QStringLiteral("م-٩1401"));
     EXPECT_EQ(doc.rows().value(0, "prot_dat1").toString(), "1401/05/06");
-    EXPECT_EQ(doc.label("mablagh_sum"), "12.5");
-    EXPECT_EQ(doc.label("sorat_kol"), "15.125");
-    EXPECT_EQ(doc.label("takhsisi_sum"), "100");
-    EXPECT_EQ(doc.label("mande"), "84.875");
+    EXPECT_EQ(doc.rows().value(0, "prot_mablagh").toString(), "27,570,000");
+    EXPECT_EQ(doc.rows().value(0, "pardakhti_haghighi").toString(), "27,570,000");
+    EXPECT_EQ(doc.label("mablagh_sum"), "27,570,000");
+    EXPECT_EQ(doc.label("sorat_kol"), "27,570,000");
+    EXPECT_EQ(doc.label("takhsisi_sum"), "600,000,000");
+    EXPECT_EQ(doc.label("mande"), "572,430,000");
 
-    // The contract number stands under its column's title on the page.
+    // The contract number stands under its column's title; the amounts are captioned in rials.
     const std::vector<report::Page> pages = doc.layout();
     ASSERT_FALSE(pages.empty());
     const auto title = test::findText(pages[0], QStringLiteral("شماره قرارداد"));
@@ -380,6 +425,9 @@ TEST_P(CreditsTest, StudiesReportUsesTheStudyColumnsAndItsCredit)
     ASSERT_EQ(title.size(), 1u);
     ASSERT_EQ(number.size(), 1u);
     EXPECT_NEAR(title[0]->rect.center().x(), number[0]->rect.center().x(), 1.0);
+    EXPECT_EQ(test::findText(pages[0], QStringLiteral("(ريال)")).size(), 1u);
+    EXPECT_TRUE(test::findText(pages[0], QStringLiteral("(ميليون ريال)")).empty());
+    EXPECT_EQ(test::findText(pages[0], QStringLiteral("27,570,000")).size(), 6u);  // three cells, three totals
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CreditsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -190,6 +190,29 @@ TEST_P(AgreementPagesTest, FeePageSumsTheSearchedStudiesAndSwitchesItsClauses)
     }
 }
 
+TEST_P(AgreementPagesTest, TheKindAnswerTitlesThePageAndSentencesNameTheDocument)
+{
+    const qint64 id = addStudy("county A", "village 1", "27.57", addContractor(false));
+    const QString offered = QStringLiteral("موافقتنامه/تفاهم نامه");
+    for (const bool withNames : {false, true}) {
+        user().clear();
+        const Document doc = agreementFeePage(db(), sourceOf(id, {"county A"}), agreementKind(offered), withNames);
+        EXPECT_EQ(doc.label("movafeg"), offered);
+        EXPECT_EQ(doc.label("movafeg2"), QStringLiteral("قرارداد"));
+        EXPECT_EQ(doc.label("movafeg3"), QStringLiteral("قرارداد"));
+        EXPECT_FALSE(doc.text().contains(QStringLiteral("اين ") + offered));
+    }
+    const Document memo = agreementFeePage(db(), sourceOf(id, {"county A"}), agreementKind(QStringLiteral("تفاهم نامه")), true);
+    EXPECT_EQ(memo.label("movafeg"), QStringLiteral("تفاهم نامه"));
+    EXPECT_EQ(memo.label("movafeg2"), QStringLiteral("تفاهمنامه"));
+    for (const bool withFee : {true, false}) {
+        user().clear();
+        const Document capacity = agreementCapacity(db(), sourceOf(id, {"county A"}), agreementKind(offered), withFee);
+        EXPECT_EQ(capacity.label("movafeg"), QStringLiteral("قرارداد")) << capacity.name().toStdString();
+        EXPECT_FALSE(capacity.text().contains(offered));
+    }
+}
+
 TEST_P(AgreementPagesTest, NoMatchingStudyAsksTheFeeAndNoContractorLeavesItsFieldsEmpty)
 {
     const qint64 id = addStudy("county A", "village 1", "27.57", 0);
@@ -197,7 +220,8 @@ TEST_P(AgreementPagesTest, NoMatchingStudyAsksTheFeeAndNoContractorLeavesItsFiel
     Document doc = agreementFeePage(db(), sourceOf(id, {"nowhere"}), agreementKind("x"), false);
     EXPECT_EQ(user().prompts, QStringList{QStringLiteral("مبلغ قرارداد")});
     EXPECT_EQ(doc.label("mablagh"), "12,500,000");
-    for (const char *label : {"tarh_moshaver_name", "adr", "phone", "mobile"})
+    EXPECT_EQ(doc.label("tarh_moshaver_name"), noContractorMark);
+    for (const char *label : {"adr", "phone", "mobile"})
         EXPECT_EQ(doc.label(label), QString()) << label;
 
     // Beyond what has group names: the words are asked, their default the digits.
@@ -213,6 +237,44 @@ TEST_P(AgreementPagesTest, NoMatchingStudyAsksTheFeeAndNoContractorLeavesItsFiel
     EXPECT_FALSE(report::runFill([&] { agreementFeePage(db(), sourceOf(id, {"nowhere"}), agreementKind("x"), false); }));
     ASSERT_EQ(user().messages.size(), 1u);
     EXPECT_TRUE(user().lastMessage().contains(QStringLiteral("مبلغ قرارداد")));
+}
+
+TEST_P(AgreementPagesTest, NoContractorNoListAndNoMatchingStudy)
+{
+    const qint64 nobody = addStudy("county A", "village 1", "27.57", 0);
+    const AgreementKind kind = agreementKind(QStringLiteral("x"));
+    // Without a contractor: the mark for its name, and neither kind's wording.
+    const Document fee = agreementFeePage(db(), sourceOf(nobody, {"county A"}), kind, false);
+    EXPECT_EQ(fee.label("tarh_moshaver_name"), noContractorMark);
+    EXPECT_EQ(fee.label("moshaver_caption"), QString());
+    const Document notification = contractNotification(db(), sourceOf(nobody, {"county A"}));
+    EXPECT_EQ(notification.label("peymankar"), noContractorMark);
+    EXPECT_EQ(notification.label("onvan"), QString());
+    EXPECT_EQ(notification.label("ronevesht1"), QString());
+
+    // Page 2 names a place in the singular only for a list of exactly one.
+    StudyLetterSource unfiltered = sourceOf(nobody, {});
+    unfiltered.search.filters.city = std::nullopt;
+    const Document parties = agreementParties(db(), unfiltered, kind);
+    EXPECT_EQ(parties.label("city_caption"), QStringLiteral("شهرستان هاي"));
+    EXPECT_EQ(parties.label("rosta_caption"), QStringLiteral("روستا هاي"));
+
+    // Page 12 asks nothing when no study matches: amount and words stay empty.
+    user().clear();
+    const Document schedule = agreementFeeSchedule(db(), sourceOf(nobody, {"nowhere"}), kind);
+    EXPECT_TRUE(user().prompts.isEmpty());
+    EXPECT_EQ(schedule.label("mablagh"), QString());
+    EXPECT_EQ(schedule.label("mablagh_horofi"), QString());
+
+    // The extension letter leaves its text on the clipboard, as the other letters do.
+    borvinat_src &w = windows::get<borvinat_src>();
+    w.prepare();
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 1));
+    ASSERT_EQ(w.DBGrid1->currentId().toLongLong(), nobody);
+    user().clear();
+    w.N21->trigger();
+    ASSERT_EQ(user().documents.size(), 1u);
+    EXPECT_FALSE(user().clipboard.isEmpty());
 }
 
 TEST_P(AgreementPagesTest, PagesFillFromSampleRows)
@@ -401,7 +463,7 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     EXPECT_EQ(doc.label("rosta"), "village 2-village 9");
     EXPECT_EQ(doc.label("city"), "county A-county B");
 
-    EXPECT_EQ(agreementCover(db(), sourceOf(nobody, {"county A"}), agreementKind("x")).label("tarh_moshaver_name"), QString());
+    EXPECT_EQ(agreementCover(db(), sourceOf(nobody, {"county A"}), agreementKind("x")).label("tarh_moshaver_name"), noContractorMark);
 
     user().clear();
     user().inputs = {QStringLiteral("x")};

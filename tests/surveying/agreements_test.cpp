@@ -170,8 +170,8 @@ protected:
             if (rows.value(r, "id").toLongLong() == id)
                 for (int c = 0; c < rows.columns.size(); ++c)
                     s.project.insert(rows.columns[c], rows.rows[size_t(r)][c]);
-        s.search.filters.city = QStringList{s.project.value("city").toString()};
-        s.search.filters.rosta = QStringList{s.project.value("rosta").toString()};
+        s.search.filters.city = s.counties = QStringList{s.project.value("city").toString()};
+        s.search.filters.rosta = s.villages = QStringList{s.project.value("rosta").toString()};
         const Conditions c = naghsheConditions(db().dialect(), s.search.filters, session());
         s.listed = naghsheList(db(), c);
         s.search.totals = naghsheTotals(db(), c);
@@ -367,8 +367,8 @@ TEST_P(AgreementsTest, NotificationPlacesKindAndCopies)
                                  {{"prot_typ", contractWord}, {"peymankar_id", company}});
     db().exec("UPDATE peymankar SET tamin_shahr = ?, tamin_shobe = '7' WHERE id = ?", {QStringLiteral("ساوه"), company});
     LetterSource s = sourceOf(id);
-    s.search.filters.city = QStringList{QStringLiteral("ساوه"), QStringLiteral("اراک")};
-    s.search.filters.rosta = QStringList{QStringLiteral("کلاته"), QStringLiteral("چشمه")};
+    s.counties = QStringList{QStringLiteral("ساوه"), QStringLiteral("اراک")};
+    s.villages = QStringList{QStringLiteral("کلاته"), QStringLiteral("چشمه")};
     user().inputs = {QStringLiteral("x")};
     const report::Document doc = agreementNotification(db(), s);
     EXPECT_EQ(user().prompts, QStringList{"اندازه فونت روستا و شهر"});
@@ -386,16 +386,16 @@ TEST_P(AgreementsTest, NotificationPlacesKindAndCopies)
     for (const char *copy : {"ronevesht_hoghoghi2", "QRLabel16", "QRLabel20"})
         EXPECT_TRUE(doc.isVisible(copy)) << copy;
 
-    // Empty lists, a person, a memorandum, a size that is a number.
-    s.search.filters.city = std::nullopt;
-    s.search.filters.rosta = QStringList{};
+    // Empty lists (the project's own place), a person, a memorandum, a size that is a number.
+    s.counties.clear();
+    s.villages.clear();
     db().exec("UPDATE naghshe SET prot_typ = ?, peymankar_id = ? WHERE id = ?", {memo, person, id});
     s.project = sourceOf(id).project;
     reset();
     user().inputs = {QStringLiteral("۱۴")};
     const report::Document memoDoc = agreementNotification(db(), s);
-    EXPECT_EQ(memoDoc.label("city"), QString());
-    EXPECT_EQ(memoDoc.label("rosta"), QString());
+    EXPECT_EQ(memoDoc.label("city"), QStringLiteral("اراک"));
+    EXPECT_EQ(memoDoc.label("rosta"), QStringLiteral("کلاته"));
     EXPECT_EQ(runSize(memoDoc, "city"), 14);
     EXPECT_EQ(memoDoc.label("title"), QStringLiteral("پيمانکار نقشه برداري آقاي"));
     EXPECT_EQ(memoDoc.label("ronevesht_hoghoghi2"), QString());
@@ -421,7 +421,12 @@ TEST_P(AgreementsTest, NotificationPlacesKindAndCopies)
     EXPECT_EQ(inquiry.label("dat"), QString());
     db().exec("UPDATE naghshe SET peymankar_id = ? WHERE id = ?", {company, id});
     reset();
-    const report::Document companyInquiry = boundaryInquiry(db(), sourceOf(id));
+    LetterSource picked = sourceOf(id);  // picked with no county or village listed
+    picked.counties.clear();
+    picked.villages.clear();
+    const report::Document companyInquiry = boundaryInquiry(db(), picked);
+    EXPECT_EQ(companyInquiry.label("city"), QStringLiteral("اراک"));
+    EXPECT_EQ(companyInquiry.label("rosta"), QStringLiteral("کلاته"));
     EXPECT_EQ(companyInquiry.label("peyman"), QStringLiteral("مهندسين مشاور"));
     EXPECT_EQ(companyInquiry.label("peymankar2"),
               db().scalar("SELECT comp_name FROM peymankar WHERE id = ?", {company}).toString());

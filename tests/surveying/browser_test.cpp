@@ -539,7 +539,7 @@ TEST_P(BrowserTest, TransferToStudiesInsertsOrRefreshes)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM borvinat").toInt(), 1);
 }
 
-TEST_P(BrowserTest, ProgramDocumentsOpenedFromAPrivateCopy)
+TEST_P(BrowserTest, ProgramDocumentsSavedWhereTheUserSaysAndOpened)
 {
     naghshe_src &w = window();
     w.programDocuments();
@@ -548,9 +548,16 @@ TEST_P(BrowserTest, ProgramDocumentsOpenedFromAPrivateCopy)
     db().exec("INSERT INTO zamaem (cmt, ramz, pictype, pic) VALUES (?, '', '.pdf', ?)",
               {QStringLiteral("مدارک اوراق نقشه برداري"), QByteArray("%PDF-1")});
     user().clear();
+    // A cancelled save opens nothing.
     w.programDocuments();
-    // Opened from a private copy, without asking where to save it.
+    EXPECT_EQ(user().suggestedNames, QStringList{QStringLiteral("مدارک اوراق نقشه برداري")});
+    EXPECT_TRUE(user().opened.isEmpty());
+    // Kept where the user chose, as the agreement documents are, and opened.
+    QTemporaryDir dir;
+    user().files.push_back(dir.filePath(QStringLiteral("papers")));
+    w.programDocuments();
     ASSERT_EQ(user().opened.size(), 1);
+    EXPECT_TRUE(user().opened[0].startsWith(dir.path()));
     QFile saved(user().opened[0]);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1"));

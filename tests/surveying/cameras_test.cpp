@@ -193,7 +193,7 @@ TEST_P(CamerasTest, EventsWithAndWithoutDocuments)
         h.cmt->setText(QStringLiteral("کاليبراسيون"));
         h.sharh->setPlainText(QStringLiteral("دوربين پس از کاليبراسيون تحويل شد\nسطر دوم"));
         EXPECT_TRUE(h.registerEvent());
-        EXPECT_EQ(user().lastMessage(), QStringLiteral("قبت شد"));
+        EXPECT_EQ(user().lastMessage(), QStringLiteral("ثبت شد"));
         h.dat->setDate("1401/05/06");
         h.cmt->setText(QStringLiteral("تعمير"));
         user().files.push_back(scanned);

@@ -125,6 +125,13 @@ TEST_P(EntryTest, RefusalsWriteNothing)
     w.jarime->setText("12x");
     EXPECT_FALSE(w.registerProject());
     EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «جريمه تاخير» مبلغ معتبر نيست"));
+    // The delay penalty is a percentage of the fee.
+    w.jarime->setText("1250000");
+    EXPECT_FALSE(w.registerProject());
+    EXPECT_EQ(user().lastMessage(), survey::delayPercentMessage);
+    w.jarime->setText("100.5");
+    EXPECT_FALSE(w.registerProject());
+    EXPECT_EQ(user().lastMessage(), survey::delayPercentMessage);
     w.jarime->setText("0");
     // An area never reads "1,2" as 12.
     w.masahat_por->setText("1,2");
@@ -268,11 +275,11 @@ TEST_P(EntryTest, StoredDecimalsSurviveLoadAndSave)
     ASSERT_TRUE(w.registerProject());
     const qint64 id = db().scalar("SELECT id FROM naghshe").toLongLong();
     db().exec("UPDATE naghshe SET gps_mablagh = ?, jarime = ?, masahat_por = ?, zarib_mantaghe = ? WHERE id = ?",
-              {QStringLiteral("1250000.5"), QStringLiteral("1250000.0000"), QStringLiteral("16.27"),
+              {QStringLiteral("1250000.5"), QStringLiteral("2.5000"), QStringLiteral("16.27"),
                QStringLiteral("1.05"), id});
     w.startEdit(db().rows("SELECT * FROM naghshe").front());
     EXPECT_EQ(w.gps_mablagh->text(), "1,250,000.5");
-    EXPECT_EQ(w.jarime->text(), "1250000");
+    EXPECT_EQ(w.jarime->text(), "2.5");
     EXPECT_EQ(w.masahat_por->text(), "16.27");
     EXPECT_EQ(w.zarib_mantaghe->text(), "1.05");
     // (16.27 × 1,000,000 × 1.10 + 5 × 200,000) × 1.05 × 1 + 3,000,000 + 1,250,000.5 = 24,091,850.5
@@ -283,7 +290,7 @@ TEST_P(EntryTest, StoredDecimalsSurviveLoadAndSave)
     EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ويرايش انجام شد")});
     Row stored = db().rows("SELECT * FROM naghshe").front();
     EXPECT_EQ(Money::fromVariant(stored["gps_mablagh"]).plain(), "1250000.5");
-    EXPECT_EQ(Money::fromVariant(stored["jarime"]).plain(), "1250000");
+    EXPECT_EQ(Money::fromVariant(stored["jarime"]).plain(), "2.5");
     EXPECT_EQ(Money::fromVariant(stored["pardakhti"]).plain(), "24091850");
     EXPECT_EQ(Decimal::fromVariant(stored["masahat_por"]).plain(), "16.27");
     EXPECT_EQ(Decimal::fromVariant(stored["zarib_mantaghe"]).plain(), "1.05");

@@ -255,8 +255,8 @@ TEST_P(EvaluationTest, ChecklistsPrintTheRowsTheirSumsAndTheSignature)
 TEST_P(EvaluationTest, CreditChecklistsOfEitherKindForTheSearchedPlaces)
 {
     LetterSource source = sourceOf(project);
-    source.search.filters.city = QStringList{"اراک", "ساوه"};
-    source.search.filters.rosta = QStringList{"ده نو"};
+    source.counties = QStringList{"اراک", "ساوه"};
+    source.villages = QStringList{"ده نو"};
     const qint64 company = db().scalar("SELECT id FROM peymankar WHERE typ = ? ORDER BY id", {legalPerson}).toLongLong();
     db().exec("UPDATE naghshe SET peymankar_id = ? WHERE id = ?", {company, project});
     source.project = sourceOf(project).project;

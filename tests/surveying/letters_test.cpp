@@ -4,6 +4,7 @@
 #include "filters.h"
 #include "fillsteps.h"
 #include "naghshe_letters.h"
+#include "naghshe_project.h"
 #include "naghshe_src.h"
 #include "previewdialog.h"
 #include "sample.h"
@@ -11,6 +12,8 @@
 #include "windows.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -102,9 +105,12 @@ TEST(LetterRules, ChoicesByCreditSource)
     EXPECT_EQ(accounting->mahal, QStringLiteral("اعتبارات عمراني"));
     EXPECT_FALSE(overtimeOffice(QStringLiteral("ملي ")));
 
-    EXPECT_EQ(joinedList(QStringList{"اراک", "ساوه"}), QStringLiteral("اراک-ساوه"));
-    EXPECT_EQ(joinedList(QStringList{"اراک", "ساوه"}, " * "), QStringLiteral("اراک * ساوه"));
-    EXPECT_EQ(joinedList(std::nullopt), QString());
+    LetterSource places;
+    places.project = {{"city", QStringLiteral("اراک")}, {"rosta", QStringLiteral("کلاته")}};
+    places.counties = QStringList{"اراک", "ساوه"};
+    EXPECT_EQ(letterCounties(places), QStringLiteral("اراک-ساوه"));
+    EXPECT_EQ(letterCounties(places, " * "), QStringLiteral("اراک * ساوه"));
+    EXPECT_EQ(letterVillages(places), QStringLiteral("کلاته"));
 
     const Party person = contractorParty({{"typ", QStringLiteral("حقيقي")}, {"fname", "علي"}, {"lname", "رضايي"},
                                           {"comp_name", "x"}});
@@ -206,8 +212,8 @@ protected:
     {
         LetterSource s;
         s.project = project(id);
-        s.search.filters.city = QStringList{s.project.value("city").toString()};
-        s.search.filters.rosta = QStringList{s.project.value("rosta").toString()};
+        s.search.filters.city = s.counties = QStringList{s.project.value("city").toString()};
+        s.search.filters.rosta = s.villages = QStringList{s.project.value("rosta").toString()};
         const Conditions c = naghsheConditions(db().dialect(), s.search.filters, session());
         s.listed = naghsheList(db(), c);
         s.search.totals = naghsheTotals(db(), c);
@@ -353,6 +359,104 @@ TEST_P(LettersTest, FinalStatementAsksInOrderSignsAndShowsItsComputedLines)
             ++white;
         }
     EXPECT_EQ(white, 1);
+}
+
+TEST_P(LettersTest, LettersPrintTheListsOnScreenOrTheProjectsOwnPlace)
+{
+    const qint64 first = addProject(QStringLiteral("کلاته"));
+    addProject(QStringLiteral("چشمه"));
+    naghshe_src &w = window();
+    w.cityList->check->setChecked(true);
+    w.cityList->append(QStringLiteral("شهر آزمون"));
+    w.search();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+    // The lists filled from the listed projects after the search.
+    w.N62->trigger();
+    const QStringList villages = w.rostaList->shown();
+    ASSERT_EQ(villages.size(), 2);
+    for (QAction *letter : {w.N24, w.N44, w.N57}) {
+        reset();
+        letter->trigger();
+        ASSERT_EQ(user().documents.size(), 1u) << letter->text().toStdString();
+        EXPECT_TRUE(user().documents[0].text.contains(villages.join("-"))) << letter->text().toStdString();
+        EXPECT_TRUE(user().documents[0].text.contains(QStringLiteral("شهر آزمون")));
+    }
+    LetterSource batch = sourceOf(first);
+    batch.counties = {QStringLiteral("شهر آزمون"), QStringLiteral("اراک")};
+    batch.villages = villages;
+    reset();
+    const report::Document settlement = councilSettlement(db(), batch);
+    EXPECT_EQ(settlement.label("city"), QStringLiteral("شهر آزمون-اراک"));
+    EXPECT_EQ(settlement.label("rosta3"), villages.join("-"));
+
+    // With both lists empty each letter names the current project's county and village.
+    batch.counties.clear();
+    batch.villages.clear();
+    for (const auto &fill : {councilSettlement, settlementLetter, terminationLetter}) {
+        reset();
+        const report::Document doc = fill(db(), batch);
+        EXPECT_EQ(doc.label("city"), QStringLiteral("شهر آزمون"));
+        EXPECT_EQ(doc.label("rosta"), QStringLiteral("کلاته"));
+    }
+    EXPECT_EQ(letterVillages(batch, "*"), QStringLiteral("کلاته"));
+}
+
+namespace {
+// The captions of the items under a path of menu captions from the window's menu bar.
+QStringList itemsUnder(QWidget &w, const QStringList &path)
+{
+    QList<QAction *> items = w.findChild<QMenuBar *>()->actions();
+    for (const QString &caption : path) {
+        const auto it = std::find_if(items.begin(), items.end(), [&](QAction *a) { return a->text() == caption; });
+        if (it == items.end() || !(*it)->menu())
+            return {};
+        items = (*it)->menu()->actions();
+    }
+    QStringList captions;
+    for (QAction *a : items)
+        captions << a->text();
+    return captions;
+}
+}  // namespace
+
+TEST_P(LettersTest, CouncilSettlementStandsWithTheContractLetters)
+{
+    naghshe_src &w = window();
+    const QString forms = QStringLiteral("فرم ها");
+    const QStringList contract = itemsUnder(w, {forms, QStringLiteral("قرارداد")});
+    for (const QString &letter : {QStringLiteral("تمديد قرارداد"), QStringLiteral("خاتمه قرارداد"),
+                                  QStringLiteral("تسويه حساب با دهياري")})
+        EXPECT_TRUE(contract.contains(letter)) << letter.toStdString();
+    const QStringList money = itemsUnder(w, {forms, QStringLiteral("گردش مالي")});
+    EXPECT_TRUE(money.contains(QStringLiteral("تسويه حساب")));
+    EXPECT_FALSE(money.contains(QStringLiteral("تسويه حساب با دهياري")));
+}
+
+TEST_P(LettersTest, DelayPenaltyIsAPercentageAndStatementsRefuseAnAmount)
+{
+    // An amount stored before the box was captioned as a percentage: 1,250,000 of a
+    // 110,000,000 fee would print a penalty of 1,375,000,000,000.
+    const qint64 id = addProject(QStringLiteral("کلاته"), {{"jarime", 1250000}});
+    naghshe_src &w = window();
+    choose(w, id);
+    for (QAction *statement : {w.N23, w.N13, w.N42, w.N43}) {
+        reset();
+        statement->trigger();
+        EXPECT_TRUE(user().documents.empty()) << statement->text().toStdString();
+        ASSERT_EQ(user().messages.size(), 1u);
+        EXPECT_TRUE(user().lastMessage().contains(delayPercentMessage));
+        EXPECT_TRUE(user().prompts.isEmpty());
+    }
+
+    // A percentage prints as one, and the browser shows it as one.
+    db().exec("UPDATE naghshe SET jarime = ? WHERE id = ?", {QStringLiteral("2.5"), id});
+    w.prepare();
+    choose(w, id);
+    const int column = int(w.DBGrid1->shownRows().columns.indexOf("jarime"));
+    EXPECT_EQ(w.DBGrid1->model()->index(w.DBGrid1->currentIndex().row(), column).data().toString(), "2.5%");
+    reset();
+    user().inputs = {std::nullopt, std::nullopt, std::nullopt, QStringLiteral("30")};
+    EXPECT_EQ(temporaryStatement(db(), sourceOf(id)).label("jarime"), "750000");  // 2.5% of 30% of 100,000,000
 }
 
 TEST_P(LettersTest, TemporaryAbsorptionAndFreeStatements)

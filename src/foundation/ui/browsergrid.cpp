@@ -19,7 +19,7 @@ public:
 
     ResultSet rows;
     Headings headings;
-    QSet<QString> money;
+    QSet<QString> money, percent;
     QHash<QString, QColor> titleColours;
     std::vector<int> order;  // shown row -> row of `rows`
     int sortColumn = -1;
@@ -41,7 +41,11 @@ public:
         }
         if (role != Qt::DisplayRole)
             return {};
-        return cellText(source(index.row())[index.column()], money.contains(rows.columns[index.column()]));
+        const QString &column = rows.columns[index.column()];
+        const QVariant &value = source(index.row())[index.column()];
+        if (percent.contains(column) && !value.isNull())
+            return Decimal::fromVariant(value).plain() + QLatin1Char('%');
+        return cellText(value, money.contains(column));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -139,6 +143,12 @@ QColor BrowserGrid::rowColourAt(int shownRow) const
 void BrowserGrid::setMoneyColumns(const QSet<QString> &columns)
 {
     model_->money = columns;
+    viewport()->update();
+}
+
+void BrowserGrid::setPercentColumns(const QSet<QString> &columns)
+{
+    model_->percent = columns;
     viewport()->update();
 }
 

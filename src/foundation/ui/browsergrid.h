@@ -31,6 +31,8 @@ public:
 
     // Columns shown as grouped digits, on screen and in the spreadsheet.
     void setMoneyColumns(const QSet<QString> &columns);
+    // Columns shown on screen as a percentage ("2.5%").
+    void setPercentColumns(const QSet<QString> &columns);
 
     // Shows a search's rows, unsorted, with the first row current.
     void setRows(ResultSet rows);

@@ -73,6 +73,11 @@ std::optional<QStringList> FilterList::entries() const
 {
     if (!check->active())
         return std::nullopt;
+    return shown();
+}
+
+QStringList FilterList::shown() const
+{
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();

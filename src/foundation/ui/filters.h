@@ -41,6 +41,8 @@ public:
     FilterList(const QString &caption, QWidget *input, const QString &removeCaption, QWidget *parent);
     // The entries while the filter is ticked.
     std::optional<QStringList> entries() const;
+    // Every entry the list shows, ticked or not.
+    QStringList shown() const;
     // Appends the entry normalised as typed text.
     void append(const QString &entry);
     void clear();
