@@ -35,9 +35,9 @@ void deleteCredit(const Db &db, qint64 id)
     db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id});
 }
 
-ResultSet creditList(const Db &db)
+ListRows creditList(const Db &db)
 {
-    return db.select(QStringLiteral("SELECT id, tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
+    return db.list(QStringLiteral("SELECT id, tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
                                     "mablagh_fani FROM etebarat ORDER BY id"));
 }
 

@@ -57,9 +57,21 @@ private:
 };
 }  // namespace
 
+SheetRows sheetRows(const ResultSet &rows)
+{
+    return {rows.columns, rows.size(), [&rows](int r, int c) { return rows.rows[size_t(r)][c]; }};
+}
+
 QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
                          const QSet<QString> &moneyColumns)
 {
+    return writeSpreadsheet(path, sheetRows(rows), headings, moneyColumns);
+}
+
+QString writeSpreadsheet(const QString &path, const SheetRows &rows, const Headings &headings,
+                         const QSet<QString> &moneyColumns, const RowProgress &progress)
+{
+    constexpr int progressEvery = 1000;
     // Rows are written in order, so the library can stream them to disk.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -86,13 +98,19 @@ QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headi
     for (lxw_col_t c = 0; c < columns; ++c)
         money[c] = moneyColumns.contains(rows.columns[c]);
     const lxw_col_t written = std::max(columns, borderedColumns);
-    for (lxw_row_t r = 0; r < lxw_row_t(rows.size()) && sheet.error() == LXW_NO_ERROR; ++r) {
-        const QVariantList &row = rows.rows[r];
+    bool stopped = false;
+    for (lxw_row_t r = 0; r < lxw_row_t(rows.count) && sheet.error() == LXW_NO_ERROR; ++r) {
+        if (progress && r % progressEvery == 0 && !progress(int(r), rows.count)) {
+            stopped = true;
+            break;
+        }
         for (lxw_col_t c = 0; c < written; ++c)
-            sheet.put(r + 1, c, c < columns ? cellText(row[c], money[c]) : QString(),
+            sheet.put(r + 1, c, c < columns ? cellText(rows.value(int(r), int(c)), money[c]) : QString(),
                       c < borderedColumns ? dataBordered : nullptr);
     }
     const lxw_error closed = workbook_close(book);
+    if (stopped)
+        return writingCancelled;
     if (sheet.error() != LXW_NO_ERROR)
         return errorText(sheet.error());
     if (closed != LXW_NO_ERROR)
@@ -102,9 +120,15 @@ QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headi
 
 QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns)
 {
-    if (rows.size() > sheetDataRows) {
+    return exportList(sheetRows(rows), headings, moneyColumns);
+}
+
+QString exportList(const SheetRows &rows, const Headings &headings, const QSet<QString> &moneyColumns,
+                   const RowProgress &progress)
+{
+    if (rows.count > sheetDataRows) {
         ui().message(QStringLiteral("تعداد رديف هاي اين ليست (%1) بيش از گنجايش يک برگه اکسل (%2 رديف) است؛ فايلي ساخته نشد")
-                         .arg(rows.size())
+                         .arg(rows.count)
                          .arg(sheetDataRows),
                      MessageKind::Warning);
         return {};
@@ -119,10 +143,12 @@ QString exportList(const ResultSet &rows, const Headings &headings, const QSet<Q
     }
     const QString path = reserve.fileName();
     reserve.close();
-    const QString error = writeSpreadsheet(path, rows, headings, moneyColumns);
+    const QString error = writeSpreadsheet(path, rows, headings, moneyColumns, progress);
     if (!error.isEmpty()) {
+        // Nothing half-written stays behind.
         QFile::remove(path);
-        ui().message(notWritten + error, MessageKind::Error);
+        if (error != writingCancelled)
+            ui().message(notWritten + error, MessageKind::Error);
         return {};
     }
     if (!ui().openWithDesktop(path))

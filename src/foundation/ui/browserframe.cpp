@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace bv {
 
@@ -253,13 +255,31 @@ void BrowserFrame::search()
         std::optional<Listing> found = listing(dm().main());
         if (!found)
             return;
+        counts_ = std::move(found->counts);
+        qint64 count = found->count;
+        if (counts_) {
+            // Until counted: a full first screen has more behind it.
+            count = found->rows.size() + (found->rows.size() >= firstScreenRows ? 1 : 0);
+            cnt->clear();
+            // Before the rest of the rows: the count is the quicker of the two.
+            QTimer::singleShot(0, this, &BrowserFrame::finishCounts);
+        } else {
+            cnt->setText(QString::number(count));
+        }
         if (found->rest)
-            DBGrid1->setFirstScreen(std::move(found->rows), found->count, std::move(found->rest));
+            DBGrid1->setFirstScreen(std::move(found->rows), count, std::move(found->rest));
         else
             DBGrid1->setRows(std::move(found->rows));
-        cnt->setText(QString::number(found->count));
     });
     searched();
+}
+
+void BrowserFrame::finishCounts()
+{
+    if (!counts_)
+        return;
+    const auto counts = std::exchange(counts_, nullptr);
+    showingDbErrors([&] { cnt->setText(QString::number(counts(dm().main()))); });
 }
 
 void BrowserFrame::searchKeeping(qint64 id)
