@@ -94,6 +94,21 @@ void fillStudyContractors(const Db &db, int count)
     });
 }
 
+std::optional<ConnectionParams> clusterParams()
+{
+    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
+    if (pg.size() != 4)
+        return std::nullopt;
+    ConnectionParams params;
+    params.engine = Engine::PostgreSQL;
+    params.host = pg[0];
+    params.port = pg[1].toInt();
+    params.user = pg[2];
+    params.password = pg[3];
+    params.database = QStringLiteral("postgres");
+    return params;
+}
+
 void onEachEngine(QTextStream &out, const std::function<void(const QString &engine, Db &db)> &run)
 {
     QTemporaryDir dir;
@@ -108,16 +123,10 @@ void onEachEngine(QTextStream &out, const std::function<void(const QString &engi
         else
             out << "SQLite: " << error << "\n";
     }
-    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
-    if (pg.size() != 4)
+    std::optional<ConnectionParams> cluster = clusterParams();
+    if (!cluster)
         return;
-    ConnectionParams params;
-    params.engine = Engine::PostgreSQL;
-    params.host = pg[0];
-    params.port = pg[1].toInt();
-    params.user = pg[2];
-    params.password = pg[3];
-    params.database = QStringLiteral("postgres");
+    ConnectionParams &params = *cluster;
     const QString name = QStringLiteral("bv_bench_%1").arg(QCoreApplication::applicationPid());
     Db admin(QStringLiteral("bench-pg-admin"));
     if (!admin.open(params, &error)) {

@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bv::bench {
@@ -15,6 +16,10 @@ namespace bv::bench {
 // failure. `bytes`, when given, gets the size of the whole result as libpq
 // holds it (each cell's text and its 16-byte slot), on either engine.
 int bareSelect(const Db &db, const QString &sql, const QVariantList &values, qint64 *bytes = nullptr);
+
+// The PostgreSQL cluster BORVINAT_TEST_PG names ("host:port:user:password"),
+// at its database "postgres"; nullopt when none is named.
+std::optional<ConnectionParams> clusterParams();
 
 // Runs `run` on a fresh SQLite database, and on a fresh PostgreSQL database
 // when BORVINAT_TEST_PG names a cluster ("host:port:user:password"); a

@@ -109,7 +109,8 @@ void measure(const Db &db, const QString &engine, const ListCase &k, QTextStream
     std::vector<double> exports;
     for (int i = 0; i < 2; ++i)
         exports.push_back(timed([&] {
-            writeSpreadsheet(dir.filePath(QStringLiteral("list.xlsx")), rows.toResultSet(), {});
+            writeSpreadsheet(dir.filePath(QStringLiteral("list.xlsx")),
+                             {rows.columns, rows.size(), [&](int r, int c) { return rows.value(r, c); }}, {});
         }));
     const double ratio = whole.bare > 0 ? whole.program / whole.bare : 0;
     const bool met = screen.program < screenGoalMs && ratio <= bareFactorGoal;
@@ -152,12 +153,10 @@ std::vector<ListCase> cases(const Db &db)
     {
         const Conditions c = studies::borvinatConditions(d, {}, admin);
         out.push_back({QStringLiteral("studies browser"),
-                       [c](const Db &db) {
-                           studies::borvinatTotals(db, c);
-                           studies::borvinatListPage(db, c, screenRows);
-                       },
-                       {}, [c](const Db &db) { return studies::borvinatList(db, c); },
-                       {studies::borvinatTotalsSql(c), d.firstRows(studies::borvinatListSql(d, c), screenRows)}, {},
+                       [c](const Db &db) { studies::borvinatListPage(db, c, screenRows); },
+                       [c](const Db &db) { studies::borvinatTotals(db, c); },
+                       [c](const Db &db) { return studies::borvinatList(db, c); },
+                       {d.firstRows(studies::borvinatListSql(d, c), screenRows)}, {studies::borvinatTotalsSql(c)},
                        studies::borvinatListSql(d, c), c.values()});
     }
     {
@@ -269,16 +268,10 @@ int main(int argc, char **argv)
         else
             out << "SQLite: " << error << "\n";
     }
-    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
-    if (pg.size() != 4)
+    std::optional<ConnectionParams> cluster = bench::clusterParams();
+    if (!cluster)
         return 0;
-    ConnectionParams params;
-    params.engine = Engine::PostgreSQL;
-    params.host = pg[0];
-    params.port = pg[1].toInt();
-    params.user = pg[2];
-    params.password = pg[3];
-    params.database = QStringLiteral("postgres");
+    ConnectionParams &params = *cluster;
     const QString name = QStringLiteral("bv_bench_lists");
     {
         Db admin(QStringLiteral("lists-pg-admin"));

@@ -282,6 +282,7 @@ TEST_P(StudiesBrowserTest, DeleteKeepsSideRowsAfterThePassword)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM shakhes").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM jalasat").toInt(), 1);
     EXPECT_EQ(logRows(QStringLiteral(" حذف مطالعه  7654 admin")), 1);
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "1");
 }
 

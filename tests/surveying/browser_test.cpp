@@ -420,6 +420,7 @@ TEST_P(BrowserTest, DeleteNeedsThePasswordAndRemovesEverything)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe_pic").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe_arzyabi").toInt(), 0);
     EXPECT_EQ(logRows(QStringLiteral(" حذف نقشه 12345678 admin")), 1);
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "1");
 }
 

@@ -1,5 +1,6 @@
 #include "dialect.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <QLocale>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
-#include <vector>
 
 namespace bv {
 
@@ -100,17 +100,20 @@ void persianKey(sqlite3_context *context, int, sqlite3_value **args)
         ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         return c;
     }();
+    // Lists repeat the same few counties and villages: their keys are kept.
+    thread_local QHash<QByteArray, QByteArray> keys;
     const auto *text = static_cast<const UChar *>(sqlite3_value_text16(args[0]));
     const int size = sqlite3_value_bytes16(args[0]) / int(sizeof(UChar));
-    uint8_t small[256];
-    int length = ucol_getSortKey(collator, text, size, small, int(sizeof small));
-    if (length <= int(sizeof small)) {
-        sqlite3_result_blob(context, small, length, SQLITE_TRANSIENT);
-        return;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(text), qsizetype(size) * 2);
+    auto found = keys.constFind(bytes);
+    if (found == keys.constEnd()) {
+        QByteArray key(ucol_getSortKey(collator, text, size, nullptr, 0), Qt::Uninitialized);
+        ucol_getSortKey(collator, text, size, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+        if (keys.size() >= 100000)
+            keys.clear();
+        found = keys.insert(QByteArray(bytes.constData(), bytes.size()), key);
     }
-    std::vector<uint8_t> large(size_t(length), 0);
-    length = ucol_getSortKey(collator, text, size, large.data(), length);
-    sqlite3_result_blob(context, large.data(), length, SQLITE_TRANSIENT);
+    sqlite3_result_blob(context, found->constData(), int(found->size()), SQLITE_TRANSIENT);
 }
 
 // SQLite: the Persian order is a key made once per row by the function

@@ -5,6 +5,7 @@
 #include "filesafety.h"
 #include "filters.h"
 #include "interaction.h"
+#include "longwork.h"
 #include "rowguard.h"
 #include "widgets.h"
 #include "xlsxexport.h"
@@ -399,7 +400,11 @@ bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, c
 void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, const Headings &headings)
 {
     DBGrid1->completeRows();
-    showingDbErrors([&] { exportList(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings); });
+    showingDbErrors([&] {
+        const ResultSet sheet = attachmentChecklist(dm().main(), DBGrid1->shownRows(), source);
+        LongWork work(spreadsheetWork, true, this);
+        exportList(sheetRows(sheet), headings, {}, work.rows());
+    });
 }
 
 }  // namespace bv

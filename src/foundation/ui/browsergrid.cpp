@@ -286,7 +286,7 @@ void BrowserGrid::exportList(const Headings &headings) const
 {
     const ListRows &rows = model_->rows;
     const std::vector<int> &order = model_->order;
-    LongWork work(QStringLiteral("ساخت فايل اکسل"), true, window());
+    LongWork work(spreadsheetWork, true, window());
     bv::exportList({rows.columns, rowCount(), [&](int r, int c) { return rows.value(order[size_t(r)], c); }}, headings,
                    model_->money, work.rows());
 }

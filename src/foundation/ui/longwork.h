@@ -13,6 +13,9 @@ class QWidget;
 
 namespace bv {
 
+// The caption of a spreadsheet being written.
+inline const QString spreadsheetWork = QStringLiteral("ساخت فايل اکسل");
+
 class LongWork {
 public:
     static constexpr int shownAfterMs = 500;
