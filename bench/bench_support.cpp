@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "contractor_kinds.h"
+
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -9,8 +11,10 @@
 
 namespace bv::bench {
 
-int bareSelect(const Db &db, const QString &sql, const QVariantList &values)
+int bareSelect(const Db &db, const QString &sql, const QVariantList &values, qint64 *bytes)
 {
+    constexpr qint64 cellSlot = 16;
+    qint64 held = 0;
     const QVariant handle = db.handle().driver()->handle();
     int rows = 0;
     if (db.dialect().engine() == Engine::SQLite) {
@@ -27,11 +31,15 @@ int bareSelect(const Db &db, const QString &sql, const QVariantList &values)
         }
         const int columns = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
+            for (int c = 0; c < columns; ++c) {
                 sqlite3_column_text(st, c);
+                held += sqlite3_column_bytes(st, c) + 1 + cellSlot;
+            }
             ++rows;
         }
         sqlite3_finalize(st);
+        if (bytes)
+            *bytes = held;
         return rows;
     }
     PGconn *h = *static_cast<PGconn *const *>(handle.data());
@@ -51,13 +59,54 @@ int bareSelect(const Db &db, const QString &sql, const QVariantList &values)
         rows = PQntuples(r);
         const int columns = PQnfields(r);
         for (int i = 0; i < rows; ++i)
-            for (int c = 0; c < columns; ++c)
+            for (int c = 0; c < columns; ++c) {
                 PQgetvalue(r, i, c);
+                held += PQgetlength(r, i, c) + 1 + cellSlot;
+            }
+        if (bytes)
+            *bytes = held;
     } else {
         rows = -1;
     }
     PQclear(r);
     return rows;
+}
+
+void fillStudyContractors(const Db &db, int count)
+{
+    const QStringList families = {QStringLiteral("احمدي"), QStringLiteral("کريمي"), QStringLiteral("چراغي"),
+                                  QStringLiteral("گودرزي"), QStringLiteral("پورمحمد"), QStringLiteral("ژيان")};
+    const QStringList firms = {QStringLiteral("نقش جهان"), QStringLiteral("طرح و آمايش"), QStringLiteral("شهر و خانه")};
+    db.transaction([&] {
+        Statement contractor = db.statement(QStringLiteral(
+            "INSERT INTO peymankaran (typ, lname, fname, comp_name, nation, birthday, comp_dat) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        Statement file = db.statement(
+            QStringLiteral("INSERT INTO peymankaran_pic (peymankar_id, cmt, pictyp, pic) VALUES (?, 'doc', '.txt', ?)"));
+        for (int i = 1; i <= count; ++i) {
+            const bool person = i % 3 != 0;
+            contractor.run({person ? naturalPerson : legalPerson, families[i % families.size()] + QString::number(i),
+                            QStringLiteral("نام"), person ? QString() : firms[(i / 3) % firms.size()] + QString::number(i),
+                            QString::number(1000000000LL + i), QStringLiteral("1360/01/01"), QStringLiteral("    /  /  ")});
+            if (i % 4 == 0)
+                for (int f = 0; f < i % 6; ++f)
+                    file.run({i, QByteArray("x")});
+        }
+    });
+}
+
+std::optional<ConnectionParams> clusterParams()
+{
+    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
+    if (pg.size() != 4)
+        return std::nullopt;
+    ConnectionParams params;
+    params.engine = Engine::PostgreSQL;
+    params.host = pg[0];
+    params.port = pg[1].toInt();
+    params.user = pg[2];
+    params.password = pg[3];
+    params.database = QStringLiteral("postgres");
+    return params;
 }
 
 void onEachEngine(QTextStream &out, const std::function<void(const QString &engine, Db &db)> &run)
@@ -74,16 +123,10 @@ void onEachEngine(QTextStream &out, const std::function<void(const QString &engi
         else
             out << "SQLite: " << error << "\n";
     }
-    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
-    if (pg.size() != 4)
+    std::optional<ConnectionParams> cluster = clusterParams();
+    if (!cluster)
         return;
-    ConnectionParams params;
-    params.engine = Engine::PostgreSQL;
-    params.host = pg[0];
-    params.port = pg[1].toInt();
-    params.user = pg[2];
-    params.password = pg[3];
-    params.database = QStringLiteral("postgres");
+    ConnectionParams &params = *cluster;
     const QString name = QStringLiteral("bv_bench_%1").arg(QCoreApplication::applicationPid());
     Db admin(QStringLiteral("bench-pg-admin"));
     if (!admin.open(params, &error)) {

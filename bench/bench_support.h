@@ -7,17 +7,28 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bv::bench {
 
-// Runs `sql` ("?" parameters) with `values`; returns the rows read, -1 on failure.
-int bareSelect(const Db &db, const QString &sql, const QVariantList &values);
+// Runs `sql` ("?" parameters) with `values`; returns the rows read, -1 on
+// failure. `bytes`, when given, gets the size of the whole result as libpq
+// holds it (each cell's text and its 16-byte slot), on either engine.
+int bareSelect(const Db &db, const QString &sql, const QVariantList &values, qint64 *bytes = nullptr);
+
+// The PostgreSQL cluster BORVINAT_TEST_PG names ("host:port:user:password"),
+// at its database "postgres"; nullopt when none is named.
+std::optional<ConnectionParams> clusterParams();
 
 // Runs `run` on a fresh SQLite database, and on a fresh PostgreSQL database
 // when BORVINAT_TEST_PG names a cluster ("host:port:user:password"); a
 // database that cannot be opened is reported on `out`.
 void onEachEngine(QTextStream &out, const std::function<void(const QString &engine, Db &db)> &run);
+
+// `count` studies contractors, a third of them firms, every fourth with a few
+// attachments, in one transaction.
+void fillStudyContractors(const Db &db, int count);
 
 // Milliseconds taken by `work`.
 template <typename F>
@@ -34,6 +45,24 @@ inline double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// The medians of a program run and its bare reference: both once to warm the
+// caches, then `rounds` times in turn, so that neither profits from the order.
+struct Timing {
+    double program = 0, bare = 0;
+};
+template <typename Program, typename Bare>
+Timing alternate(int rounds, Program &&program, Bare &&bare)
+{
+    program();
+    bare();
+    std::vector<double> p, b;
+    for (int i = 0; i < rounds; ++i) {
+        p.push_back(timed(program));
+        b.push_back(timed(bare));
+    }
+    return {median(p), median(b)};
 }
 
 // The table of a program search beside its bare statement: the heading, then

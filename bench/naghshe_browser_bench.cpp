@@ -28,23 +28,13 @@ constexpr int rounds = 7;
 constexpr double screenGoalMs = 100;
 constexpr double bareFactorGoal = 2;
 
-struct Timing {
-    double program = 0, bare = 0;  // medians, milliseconds
-};
+using bv::bench::Timing;
 
-// Both once to warm the caches, then `rounds` times in turn, so that neither
-// side profits from the order; the medians.
+// Both once to warm the caches, then `rounds` times in turn.
 template <typename Program, typename Bare>
 Timing compare(Program &&program, Bare &&bare)
 {
-    program();
-    bare();
-    std::vector<double> p, b;
-    for (int i = 0; i < rounds; ++i) {
-        p.push_back(timed(program));
-        b.push_back(timed(bare));
-    }
-    return {median(p), median(b)};
+    return bench::alternate(rounds, program, bare);
 }
 
 // The timings of `work` after a warm-up.

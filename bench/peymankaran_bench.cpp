@@ -19,33 +19,10 @@ namespace {
 constexpr int contractorCount = 100000;
 constexpr int rounds = 7;
 
-const QStringList families = {QStringLiteral("احمدي"), QStringLiteral("کريمي"), QStringLiteral("چراغي"),
-                              QStringLiteral("گودرزي"), QStringLiteral("پورمحمد"), QStringLiteral("ژيان")};
-const QStringList firms = {QStringLiteral("نقش جهان"), QStringLiteral("طرح و آمايش"), QStringLiteral("شهر و خانه")};
-
-void fill(const Db &db)
-{
-    db.transaction([&] {
-        Statement contractor = db.statement(QStringLiteral(
-            "INSERT INTO peymankaran (typ, lname, fname, comp_name, nation, birthday, comp_dat) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        Statement file = db.statement(
-            QStringLiteral("INSERT INTO peymankaran_pic (peymankar_id, cmt, pictyp, pic) VALUES (?, 'doc', '.txt', ?)"));
-        for (int i = 1; i <= contractorCount; ++i) {
-            const bool person = i % 3 != 0;
-            contractor.run({person ? naturalPerson : legalPerson, families[i % families.size()] + QString::number(i),
-                            QStringLiteral("نام"), person ? QString() : firms[(i / 3) % firms.size()] + QString::number(i),
-                            QString::number(1000000000LL + i), QStringLiteral("1360/01/01"), QStringLiteral("    /  /  ")});
-            if (i % 4 == 0)
-                for (int f = 0; f < i % 6; ++f)
-                    file.run({i, QByteArray("x")});
-        }
-    });
-}
-
 void run(const QString &engine, Db &db, QTextStream &out)
 {
     buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
-    const double took = timed([&] { fill(db); });
+    const double took = timed([&] { bench::fillStudyContractors(db, contractorCount); });
     out << QStringLiteral("%1 filled %2 contractors in %3 ms\n").arg(engine).arg(contractorCount).arg(took, 0, 'f', 0);
 
     struct Case {

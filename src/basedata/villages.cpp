@@ -269,11 +269,11 @@ int countVillages(const Db &db, const VillageFilters &filters)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM abadiha") + where.where(), where.values()).toInt();
 }
 
-ResultSet searchVillages(const Db &db, const VillageFilters &filters)
+ListRows searchVillages(const Db &db, const VillageFilters &filters)
 {
     const Conditions where = filterConditions(db, filters);
     const Dialect &d = db.dialect();
-    return db.select(QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM abadiha") + where.where()
+    return db.list(QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM abadiha") + where.where()
                          + QStringLiteral(" ORDER BY %1, %2, %3, %4, id")
                                .arg(d.persianOrder(QStringLiteral("city")), d.persianOrder(QStringLiteral("bakhsh")),
                                     d.persianOrder(QStringLiteral("dehestan")), d.persianOrder(QStringLiteral("rosta"))),

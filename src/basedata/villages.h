@@ -5,6 +5,7 @@
 // upkeep of `abadiha_xy`. Survey and registration entry windows use the
 // look-ups and lists to take their village from the registry.
 #include "db.h"
+#include "listrows.h"
 #include "listtext.h"
 #include "spreadsheetreader.h"
 
@@ -66,7 +67,7 @@ struct VillageFilters {
 
 int countVillages(const Db &db, const VillageFilters &filters);
 // id and the thirteen columns, by county, district, rural district, village.
-ResultSet searchVillages(const Db &db, const VillageFilters &filters);
+ListRows searchVillages(const Db &db, const VillageFilters &filters);
 
 // Why a value cannot be stored in `column` (one of villageColumns()); empty
 // when it can.

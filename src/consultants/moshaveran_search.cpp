@@ -119,14 +119,14 @@ QString jobListSql(const Conditions &conditions)
         .arg((gridColumns() + otherColumns()).join(QStringLiteral(", ")), conditions.sql());
 }
 
-ResultSet searchJobs(const Db &db, const Conditions &conditions)
+ListRows searchJobs(const Db &db, const Conditions &conditions)
 {
-    return db.select(jobListSql(conditions), conditions.values());
+    return db.list(jobListSql(conditions), conditions.values());
 }
 
-ResultSet searchJobsPage(const Db &db, const Conditions &conditions, int limit)
+ListRows searchJobsPage(const Db &db, const Conditions &conditions, int limit)
 {
-    return db.select(db.dialect().firstRows(jobListSql(conditions), limit), conditions.values());
+    return db.list(db.dialect().firstRows(jobListSql(conditions), limit), conditions.values());
 }
 
 int countJobs(const Db &db, const Conditions &conditions)

@@ -3,6 +3,7 @@
 // as plain code. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "document.h"
 #include "listtext.h"
 #include "session.h"
@@ -21,9 +22,9 @@ Conditions jobConditions(const Dialect &dialect, const JobFilters &filters, cons
 
 // The list: `id`, the grid's columns in its order, then the others.
 QString jobListSql(const Conditions &conditions);
-ResultSet searchJobs(const Db &db, const Conditions &conditions);
+ListRows searchJobs(const Db &db, const Conditions &conditions);
 // The list's first `limit` rows, for the first screen.
-ResultSet searchJobsPage(const Db &db, const Conditions &conditions, int limit);
+ListRows searchJobsPage(const Db &db, const Conditions &conditions, int limit);
 int countJobs(const Db &db, const Conditions &conditions);
 
 // The grid's columns in their order, with their titles.

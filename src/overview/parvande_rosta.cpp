@@ -135,9 +135,9 @@ void parvande_rosta::showFile()
         grid->setHeadings(sectionHeadings(s.subsystem));
         grid->setHiddenColumns({QStringLiteral("id")});
         grid->setMoneyColumns(amountColumns());
-        grid->setRowColour([](const ResultSet &rows, const QVariantList &row) {
+        grid->setRowColour([](const ListRows &rows, int row) {
             const int late = rows.columnIndex(QStringLiteral("takhir"));
-            return late >= 0 && !row[late].isNull() ? QColor(255, 220, 220) : QColor();
+            return late >= 0 && !rows.value(row, late).isNull() ? QColor(255, 220, 220) : QColor();
         });
         grid->setRows(sectionRows(s));
         const Subsystem kind = s.subsystem;

@@ -67,14 +67,14 @@ int jobCount(const Db &db, const Conditions &conditions)
     return db.scalar(jobCountSql(conditions), conditions.values()).toInt();
 }
 
-ResultSet jobList(const Db &db, const Conditions &conditions)
+ListRows jobList(const Db &db, const Conditions &conditions)
 {
-    return db.select(jobListSql(conditions), conditions.values());
+    return db.list(jobListSql(conditions), conditions.values());
 }
 
-ResultSet jobListPage(const Db &db, const Conditions &conditions, int limit)
+ListRows jobListPage(const Db &db, const Conditions &conditions, int limit)
 {
-    return db.select(db.dialect().firstRows(jobListSql(conditions), limit), conditions.values());
+    return db.list(db.dialect().firstRows(jobListSql(conditions), limit), conditions.values());
 }
 
 const Headings &jobHeadings()

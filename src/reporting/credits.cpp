@@ -64,9 +64,9 @@ bool deleteCredit(const Db &db, qint64 id)
     return db.exec(QStringLiteral("DELETE FROM etebarat WHERE id = ?"), {id}).numRowsAffected() > 0;
 }
 
-ResultSet creditList(const Db &db)
+ListRows creditList(const Db &db)
 {
-    return db.select(QStringLiteral("SELECT id, tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
+    return db.list(QStringLiteral("SELECT id, tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
                                     "mablagh_fani FROM etebarat ORDER BY id"));
 }
 

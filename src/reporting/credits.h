@@ -2,6 +2,7 @@
 // The credits register: one row per plan code, credit year and county with the
 // allocated amount and its split between surveying and studies. No widgets.
 #include "db.h"
+#include "listrows.h"
 #include "listtext.h"
 #include "money.h"
 
@@ -43,7 +44,7 @@ CreditOutcome registerCredit(const Db &db, const CreditEntry &entry);
 bool deleteCredit(const Db &db, qint64 id);
 
 // The register's rows in the grid's column order, oldest first.
-ResultSet creditList(const Db &db);
+ListRows creditList(const Db &db);
 const Headings &creditGridHeadings();
 const Headings &creditExportHeadings();
 inline const QStringList creditMoneyColumns = {QStringLiteral("mablagh"), QStringLiteral("mablagh_naghshe"),

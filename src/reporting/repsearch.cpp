@@ -41,7 +41,7 @@ RepResult repSearch(const Db &db, const RepFilters &filters, const Session &user
     return r;
 }
 
-ResultSet repList(const Db &db, RepList list, const RepFilters &filters, const Session &user)
+ListRows repList(const Db &db, RepList list, const RepFilters &filters, const Session &user)
 {
     const Conditions c = repConditions(db.dialect(), list, filters, user);
     return list == RepList::Survey ? survey::naghsheList(db, c) : studies::borvinatList(db, c);

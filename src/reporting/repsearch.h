@@ -6,6 +6,7 @@
 #include "attachments.h"
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "listtext.h"
 #include "session.h"
 
@@ -25,12 +26,12 @@ Conditions repConditions(const Dialect &dialect, RepList list, const RepFilters 
 
 struct RepResult {
     qint64 surveyCount = 0, studiesCount = 0;
-    ResultSet survey, studies;  // the first screen of each list, or the whole
+    ListRows survey, studies;  // the first screen of each list, or the whole
 };
 // Counts both lists and reads their first `limit` rows (every row when limit < 0).
 RepResult repSearch(const Db &db, const RepFilters &filters, const Session &user, int limit);
 // One whole list.
-ResultSet repList(const Db &db, RepList list, const RepFilters &filters, const Session &user);
+ListRows repList(const Db &db, RepList list, const RepFilters &filters, const Session &user);
 
 // The studies list's spreadsheet headings.
 const Headings &repStudiesHeadings();

@@ -68,10 +68,10 @@ int countPics(const Db &db, const Conditions &conditions)
     return db.scalar(picCountSql(conditions), conditions.values()).toInt();
 }
 
-ResultSet searchPics(const Db &db, const Conditions &conditions, int limit)
+ListRows searchPics(const Db &db, const Conditions &conditions, int limit)
 {
     const QString sql = picListSql(conditions);
-    return db.select(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
 }
 
 QString picSavedPath(const QString &prefix, int number, const QString &city, const QString &rosta, const QString &cmt,

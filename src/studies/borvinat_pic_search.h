@@ -5,6 +5,7 @@
 #include "attachment_saving.h"
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 
 #include <optional>
 
@@ -23,7 +24,7 @@ QString picCountSql(const Conditions &conditions);
 QString picListSql(const Conditions &conditions);
 int countPics(const Db &db, const Conditions &conditions);
 // Its first `limit` rows only when a limit is given.
-ResultSet searchPics(const Db &db, const Conditions &conditions, int limit = 0);
+ListRows searchPics(const Db &db, const Conditions &conditions, int limit = 0);
 
 // Row `number` saved under the chosen `prefix`: prefix + number +
 // "city_rosta_cmt__" + extension, in the prefix's folder.

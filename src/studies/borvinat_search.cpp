@@ -74,14 +74,14 @@ BorvinatTotals borvinatTotals(const Db &db, const Conditions &conditions)
     return t;
 }
 
-ResultSet borvinatList(const Db &db, const Conditions &conditions)
+ListRows borvinatList(const Db &db, const Conditions &conditions)
 {
-    return db.select(borvinatListSql(db.dialect(), conditions), conditions.values());
+    return db.list(borvinatListSql(db.dialect(), conditions), conditions.values());
 }
 
-ResultSet borvinatListPage(const Db &db, const Conditions &conditions, int limit)
+ListRows borvinatListPage(const Db &db, const Conditions &conditions, int limit)
 {
-    return db.select(db.dialect().firstRows(borvinatListSql(db.dialect(), conditions), limit), conditions.values());
+    return db.list(db.dialect().firstRows(borvinatListSql(db.dialect(), conditions), limit), conditions.values());
 }
 
 RowShade rowShade(int attachments)

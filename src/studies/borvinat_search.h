@@ -5,6 +5,7 @@
 // of the browser read afterwards. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "listexports.h"
 #include "listtext.h"
 #include "money.h"
@@ -45,9 +46,9 @@ QString borvinatTotalsSql(const Conditions &conditions);
 QString borvinatListSql(const Dialect &dialect, const Conditions &conditions);
 
 BorvinatTotals borvinatTotals(const Db &db, const Conditions &conditions);
-ResultSet borvinatList(const Db &db, const Conditions &conditions);
+ListRows borvinatList(const Db &db, const Conditions &conditions);
 // The list's first `limit` rows, for the first screen.
-ResultSet borvinatListPage(const Db &db, const Conditions &conditions, int limit);
+ListRows borvinatListPage(const Db &db, const Conditions &conditions, int limit);
 
 // The last search of the browser.
 struct BorvinatSearchState {

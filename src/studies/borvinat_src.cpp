@@ -75,8 +75,8 @@ borvinat_src::borvinat_src(QWidget *parent) : BrowserFrame(QStringLiteral("borvi
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("arzyabi_emtiyaz")});
     DBGrid1->setTitleColours({{QStringLiteral("status"), QColor(Qt::yellow)}, {QStringLiteral("pic_count"), QColor(Qt::yellow)}});
     DBGrid1->setMoneyColumns({QStringLiteral("prot_mablagh"), QStringLiteral("prot_mablagh_binofoz")});
-    DBGrid1->setRowColour([](const ResultSet &rows, const QVariantList &row) {
-        switch (studies::rowShade(row[rows.columnIndex(QStringLiteral("pic_count"))].toInt())) {
+    DBGrid1->setRowColour([](const ListRows &rows, int row) {
+        switch (studies::rowShade(rows.value(row, QStringLiteral("pic_count")).toInt())) {
         case studies::RowShade::Yellow: return QColor(Qt::yellow);
         case studies::RowShade::Aqua: return QColor(Qt::cyan);
         case studies::RowShade::Normal: break;
@@ -109,7 +109,7 @@ borvinat_src::borvinat_src(QWidget *parent) : BrowserFrame(QStringLiteral("borvi
     N17 = item(QStringLiteral("اکسل"), Needs::Always, [this] { exportListed(studies::exportHeadings()); }, reports);
     N46 = item(QStringLiteral("اعتبارات"), Needs::Always, [this] {
         if (creditsReport)
-            creditsReport(last_);
+            creditsReport(lastSearch());
         else
             ui().message(pages::notAvailableMessage);
     }, reports);
@@ -169,11 +169,16 @@ std::optional<Listing> borvinat_src::listing(const Db &db)
     studies::BorvinatSearchState state;
     state.filters = filters();
     const Conditions c = studies::borvinatConditions(db.dialect(), state.filters, session());
-    state.totals = studies::borvinatTotals(db, c);
-    Listing found{state.totals.count, studies::borvinatListPage(db, c, firstScreenRows),
+    Listing found{0, studies::borvinatListPage(db, c, firstScreenRows),
                   [c] { return studies::borvinatList(dm().main(), c); }};
+    // The totals follow the first screen.
     last_ = state;
-    prot_mablagh->setText(state.totals.contractSum.grouped());
+    prot_mablagh->clear();
+    found.counts = [this, c](const Db &db) {
+        last_.totals = studies::borvinatTotals(db, c);
+        prot_mablagh->setText(last_.totals.contractSum.grouped());
+        return last_.totals.count;
+    };
     return found;
 }
 

@@ -23,8 +23,13 @@ public:
     explicit borvinat_src(QWidget *parent = nullptr);
 
     studies::BorvinatFilters filters() const;
-    // The last search, read by the browser's letters, agreement pages and credits.
-    const studies::BorvinatSearchState &lastSearch() const { return last_; }
+    // The last search with its totals (counted now when they still wait), read
+    // by the browser's letters, agreement pages and credits.
+    const studies::BorvinatSearchState &lastSearch()
+    {
+        finishCounts();
+        return last_;
+    }
     // The credits report of the last search; set by the program, which holds the report.
     static inline std::function<void(const studies::BorvinatSearchState &)> creditsReport;
     // Lists exactly `selection` (a bar of the overview): every other filter is

@@ -138,7 +138,7 @@ void borvinat_src::printLetter(const LetterFill &fill, bool toClipboard)
     if (!currentId().isValid())
         return;
     // The study as it was when the item was chosen.
-    const studies::StudyLetterSource source{DBGrid1->currentRow(), last_};
+    const studies::StudyLetterSource source{DBGrid1->currentRow(), lastSearch()};
     report::runFill([&] {
         report::Document doc = fill(dm().main(), source);
         doc.setRecordKeyFrom(source.study);
@@ -152,7 +152,7 @@ void borvinat_src::printAgreement()
 {
     if (!currentId().isValid())
         return;
-    const studies::StudyLetterSource source{DBGrid1->currentRow(), last_};
+    const studies::StudyLetterSource source{DBGrid1->currentRow(), lastSearch()};
     report::Bundle bundle;
     // Every page is filled before one of them is printed.
     if (report::runFill([&] { bundle = studies::agreementBundle(dm().main(), source, studies::askAgreementKind()); }))

@@ -124,10 +124,10 @@ QString meetingCountSql(const Conditions &c)
     return QStringLiteral("SELECT COUNT(*)") + listFrom + c.where();
 }
 
-ResultSet meetingList(const Db &db, const MeetingFilters &filters)
+ListRows meetingList(const Db &db, const MeetingFilters &filters)
 {
     const Conditions c = meetingConditions(db.dialect(), filters);
-    return db.select(meetingListSql(c), c.values());
+    return db.list(meetingListSql(c), c.values());
 }
 
 int meetingCount(const Db &db, const MeetingFilters &filters)

@@ -3,6 +3,7 @@
 // the attendance sheet. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "document.h"
 
 #include <optional>
@@ -50,7 +51,7 @@ Conditions meetingConditions(const Dialect &dialect, const MeetingFilters &filte
 QString meetingListSql(const Conditions &conditions);
 QString meetingCountSql(const Conditions &conditions);
 // Every study's guests with the study's place, newest meeting first.
-ResultSet meetingList(const Db &db, const MeetingFilters &filters);
+ListRows meetingList(const Db &db, const MeetingFilters &filters);
 int meetingCount(const Db &db, const MeetingFilters &filters);
 
 // The attendance sheet of `rows`, headed by the meeting's number and date and

@@ -71,7 +71,7 @@ std::optional<Listing> jalasat_src::listing(const Db &db)
     if (CheckBox1->active() && !acceptDates({dat1, dat2}))
         return std::nullopt;
     const studies::MeetingFilters f = filters();
-    ResultSet rows = studies::meetingList(db, f);
+    ListRows rows = studies::meetingList(db, f);
     return Listing{studies::meetingCount(db, f), std::move(rows)};
 }
 

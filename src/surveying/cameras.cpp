@@ -51,10 +51,10 @@ int countCameras(const Db &db, const Conditions &conditions)
     return db.scalar(cameraCountSql(conditions), conditions.values()).toInt();
 }
 
-ResultSet listCameras(const Db &db, const Conditions &conditions, int limit)
+ListRows listCameras(const Db &db, const Conditions &conditions, int limit)
 {
     const QString sql = cameraListSql(conditions);
-    return db.select(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
 }
 
 bool cameraExists(const Db &db, const CameraEntry &e)

@@ -5,6 +5,7 @@
 #include "attachments.h"
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "session.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ int countCameras(const Db &db, const Conditions &conditions);
 QString cameraCountSql(const Conditions &conditions);
 QString cameraListSql(const Conditions &conditions);
 // The list; its first `limit` rows only when a limit is given.
-ResultSet listCameras(const Db &db, const Conditions &conditions, int limit = 0);
+ListRows listCameras(const Db &db, const Conditions &conditions, int limit = 0);
 
 // One instrument as typed.
 struct CameraEntry {

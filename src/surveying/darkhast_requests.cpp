@@ -63,9 +63,9 @@ int countRequests(const Db &db, const Conditions &conditions)
         .toInt();
 }
 
-ResultSet searchRequests(const Db &db, const Conditions &conditions)
+ListRows searchRequests(const Db &db, const Conditions &conditions)
 {
-    return db.select(requestListSql(conditions), conditions.values());
+    return db.list(requestListSql(conditions), conditions.values());
 }
 
 qint64 addRequest(const Db &db, const NewRequest &r)

@@ -3,6 +3,7 @@
 // the browser's search, the three saves and delete. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "money.h"
 
 #include <optional>
@@ -34,7 +35,7 @@ Conditions requestConditions(const Dialect &dialect, const RequestFilters &filte
 QString requestListSql(const Conditions &conditions);
 int countRequests(const Db &db, const Conditions &conditions);
 // id and the columns of the table in their order.
-ResultSet searchRequests(const Db &db, const Conditions &conditions);
+ListRows searchRequests(const Db &db, const Conditions &conditions);
 
 struct NewRequest {
     QString dat_darkhast, city, bakhsh, dehestan, rosta, cod;

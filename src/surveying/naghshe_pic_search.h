@@ -5,6 +5,7 @@
 #include "attachment_saving.h"
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "session.h"
 
 #include <optional>
@@ -25,7 +26,7 @@ QString attachmentListSql(const Conditions &conditions);
 // The attachments with their project's columns, without the files: `id`,
 // `naghshe_id`, `cmt`, `pictyp`, then the project's columns but its id and remarks.
 // Its first `limit` rows only when a limit is given.
-ResultSet searchAttachments(const Db &db, const Conditions &conditions, int limit = 0);
+ListRows searchAttachments(const Db &db, const Conditions &conditions, int limit = 0);
 
 // The distinct counties or villages of the village registry in Persian
 // alphabetical order, as the filters offer them.

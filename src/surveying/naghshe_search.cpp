@@ -176,14 +176,14 @@ NaghsheTotals naghsheTotals(const Db &db, const Conditions &conditions)
     return t;
 }
 
-ResultSet naghsheList(const Db &db, const Conditions &conditions)
+ListRows naghsheList(const Db &db, const Conditions &conditions)
 {
-    return db.select(naghsheListSql(db.dialect(), conditions), conditions.values());
+    return db.list(naghsheListSql(db.dialect(), conditions), conditions.values());
 }
 
-ResultSet naghsheListPage(const Db &db, const Conditions &conditions, int limit)
+ListRows naghsheListPage(const Db &db, const Conditions &conditions, int limit)
 {
-    return db.select(naghsheListPageSql(db.dialect(), conditions, limit), conditions.values());
+    return db.list(naghsheListPageSql(db.dialect(), conditions, limit), conditions.values());
 }
 
 bool finalised(const QString &creditYear, int attachments)

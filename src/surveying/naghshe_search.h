@@ -5,6 +5,7 @@
 // of the browser read afterwards. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 #include "listexports.h"
 #include "listtext.h"
 #include "money.h"
@@ -77,11 +78,11 @@ QString naghsheListSql(const Dialect &dialect, const Conditions &conditions);
 NaghsheTotals naghsheTotals(const Db &db, const Conditions &conditions);
 
 // The list: every project column and its attachment count `pic_count`, by county and village.
-ResultSet naghsheList(const Db &db, const Conditions &conditions);
+ListRows naghsheList(const Db &db, const Conditions &conditions);
 
 // The list's first rows only, for the first screen; `limit` rows at most.
 QString naghsheListPageSql(const Dialect &dialect, const Conditions &conditions, int limit);
-ResultSet naghsheListPage(const Db &db, const Conditions &conditions, int limit);
+ListRows naghsheListPage(const Db &db, const Conditions &conditions, int limit);
 
 // Finalised: credit year 1395 with 10 or more attachments, or 1396 or later
 // with 12 or more; a year that is not a whole number never counts.

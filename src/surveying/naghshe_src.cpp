@@ -91,9 +91,9 @@ naghshe_src::naghshe_src(QWidget *parent)
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns(survey::gridMoneyColumns());
     DBGrid1->setPercentColumns(survey::gridPercentColumns());
-    DBGrid1->setRowColour([](const ResultSet &rows, const QVariantList &row) {
-        switch (survey::rowShade(row[rows.columnIndex(QStringLiteral("tamin_sal"))].toString(),
-                                 row[rows.columnIndex(QStringLiteral("pic_count"))].toInt())) {
+    DBGrid1->setRowColour([](const ListRows &rows, int row) {
+        switch (survey::rowShade(rows.value(row, QStringLiteral("tamin_sal")).toString(),
+                                 rows.value(row, QStringLiteral("pic_count")).toInt())) {
         case survey::RowShade::Green: return QColor(Qt::green);
         case survey::RowShade::Yellow: return QColor(Qt::yellow);
         case survey::RowShade::Normal: break;
@@ -121,7 +121,7 @@ naghshe_src::naghshe_src(QWidget *parent)
     N46 = item(QStringLiteral("چک ليست ضمائم"), Needs::Always, [this] { exportChecklist(); }, reports);
     N41 = item(QStringLiteral("اعتبارات"), Needs::Always, [this] {
         if (creditsReport)
-            creditsReport(last_);
+            creditsReport(lastSearch());
         else
             ui().message(pages::notAvailableMessage);
     }, reports);
@@ -207,14 +207,20 @@ std::optional<Listing> naghshe_src::listing(const Db &db)
     survey::NaghsheSearchState state;
     state.filters = filters();
     const Conditions c = survey::naghsheConditions(db.dialect(), state.filters, session());
-    state.totals = survey::naghsheTotals(db, c);
-    state.finalised = survey::finalisedCount(db, c);
-    Listing found{state.totals.count, survey::naghsheListPage(db, c, firstScreenRows),
+    Listing found{0, survey::naghsheListPage(db, c, firstScreenRows),
                   [c] { return survey::naghsheList(dm().main(), c); }};
+    // The totals and the finalised count follow the first screen.
     last_ = state;
-    cnt_green1->setText(QString::number(state.finalised));
-    prot_mablagh->setText(state.totals.contractSum.grouped());
-    pardakhti->setText(state.totals.feeSum.grouped());
+    for (QLabel *label : {cnt_green1, prot_mablagh, pardakhti})
+        label->clear();
+    found.counts = [this, c](const Db &db) {
+        last_.totals = survey::naghsheTotals(db, c);
+        last_.finalised = survey::finalisedCount(db, c);
+        cnt_green1->setText(QString::number(last_.finalised));
+        prot_mablagh->setText(last_.totals.contractSum.grouped());
+        pardakhti->setText(last_.totals.feeSum.grouped());
+        return last_.totals.count;
+    };
     return found;
 }
 

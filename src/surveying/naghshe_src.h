@@ -29,8 +29,12 @@ public:
     // unticked and the selection is shown as a filter of its own, dropped when
     // unticked or when the main menu opens the browser.
     void showSelection(const survey::NaghsheSelection &selection);
-    // The last search, read by the browser's letters.
-    const survey::NaghsheSearchState &lastSearch() const { return last_; }
+    // The last search with its totals (counted now when they still wait).
+    const survey::NaghsheSearchState &lastSearch()
+    {
+        finishCounts();
+        return last_;
+    }
 
     void registerProject();
     void editProject();

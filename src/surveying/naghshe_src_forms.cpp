@@ -70,7 +70,7 @@ void naghshe_src::printLetter(const LetterFill &fill, bool toClipboard)
         return;
     // Letters over the listed projects need all of them, not the first screen.
     DBGrid1->completeRows();
-    const survey::LetterSource source{DBGrid1->currentRow(), DBGrid1->shownRows(), last_, cityList->shown(),
+    const survey::LetterSource source{DBGrid1->currentRow(), DBGrid1->shownRows(), lastSearch(), cityList->shown(),
                                       rostaList->shown()};
     report::runFill([&] {
         std::optional<report::Document> doc = fill(dm().main(), source);

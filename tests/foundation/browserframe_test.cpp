@@ -9,6 +9,7 @@
 #include "test_db.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,10 +71,24 @@ protected:
             values << above_;
         }
         const QString list = QStringLiteral("SELECT id, name FROM things") + where + QStringLiteral(" ORDER BY id");
-        return Listing{db.scalar(QStringLiteral("SELECT COUNT(*) FROM things") + where, values).toLongLong(),
-                       db.select(db.dialect().firstRows(list, firstScreenRows), values),
-                       [list, values] { return dm().main().select(list, values); }};
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM things") + where;
+        Listing found{0, db.list(db.dialect().firstRows(list, firstScreenRows), values), [this, list, values] {
+                          ++restReads;
+                          return dm().main().list(list, values);
+                      }};
+        if (countLater)
+            found.counts = [this, count, values](const Db &db) {
+                ++countsRun;
+                return db.scalar(count, values).toLongLong();
+            };
+        else
+            found.count = db.scalar(count, values).toLongLong();
+        return found;
     }
+
+public:
+    bool countLater = false;
+    int countsRun = 0, restReads = 0;
 
 private:
     qint64 above_ = 0;
@@ -223,6 +238,41 @@ TEST_P(BrowserFrameTest, ASelectionUnticksTheFiltersUntilTheMenuOpensTheWindow)
     EXPECT_FALSE(w.selectionCheck->isChecked());
     EXPECT_TRUE(w.selectionCheck->isHidden());
     EXPECT_EQ(w.cnt->text().toInt(), total);
+}
+
+TEST_P(BrowserFrameTest, RowsComeFirstThenTheCountAndANewSearchDropsWhatStillWaits)
+{
+    things_src w;
+    w.countLater = true;
+    w.search();
+    EXPECT_EQ(w.DBGrid1->rowCount(), BrowserFrame::firstScreenRows);
+    EXPECT_TRUE(w.cnt->text().isEmpty());
+    EXPECT_TRUE(w.countsPending());
+
+    // A narrower search before the window was idle: the first search's count
+    // and the rest of its rows are never read.
+    w.nameCheck->setChecked(true);
+    w.name->setText(QStringLiteral("چيز 01"));
+    w.search();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.cnt->text(), "10");
+    EXPECT_EQ(w.countsRun, 1);
+    EXPECT_EQ(w.restReads, 0);
+    EXPECT_FALSE(w.countsPending());
+
+    // Work over every listed row while the rest still waits reads it first;
+    // the count follows on its own.
+    w.nameCheck->setChecked(false);
+    w.search();
+    EXPECT_FALSE(w.DBGrid1->rowsComplete());
+    EXPECT_EQ(w.DBGrid1->shownRows().size(), BrowserFrame::firstScreenRows);
+    EXPECT_EQ(w.DBGrid1->listedIds().size(), total);
+    EXPECT_EQ(w.restReads, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.cnt->text().toInt(), total);
+    EXPECT_EQ(w.countsRun, 2);
+    EXPECT_EQ(w.restReads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrowserFrameTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -2,6 +2,8 @@
 // "fa" collation, on new and existing databases; a SQLite file gets none, so
 // that it stays writable by tools that do not know the collation.
 #include "dialect.h"
+#include "listrows.h"
+#include "listtext.h"
 #include "schema_builder.h"
 #include "test_db.h"
 
@@ -9,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace bv;
 using bv::test::TestDatabase;
@@ -96,6 +99,78 @@ TEST_P(PersianIndexTest, BuiltOnNewAndExistingDatabases)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plain-tool"));
     database->open(db);
+}
+
+TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderDatabasesToo)
+{
+    const QString name = QStringLiteral("ix_naghshe_list_filters");
+    const auto exists = [&] {
+        return db.scalar(GetParam() == Engine::PostgreSQL
+                             ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
+                             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                         {name})
+                   .toInt()
+            == 1;
+    };
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    EXPECT_TRUE(exists());
+    // A database built before the index gets it from the next run of the builder.
+    db.exec(QStringLiteral("DROP INDEX ") + name);
+    EXPECT_FALSE(exists());
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    EXPECT_TRUE(exists());
+
+    // County, credit year and contract dates are checked in the index alone.
+    db.exec(GetParam() == Engine::PostgreSQL
+                ? QStringLiteral("INSERT INTO naghshe (city, rosta, tamin_sal, prot_dat1, cmt, peymankar, tamin_loc) "
+                                 "SELECT 'c' || (g % 12), 'r' || g, (1396 + g % 8)::text, (1396 + g % 8)::text || "
+                                 "'/05/05', repeat('x', 140), repeat('y', 140), repeat('z', 40) "
+                                 "FROM generate_series(1, 20000) g")
+                : QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 20000) "
+                                 "INSERT INTO naghshe (city, rosta, tamin_sal, prot_dat1, cmt, peymankar, tamin_loc) "
+                                 "SELECT 'c' || (n % 12), 'r' || n, 1396 + n % 8, (1396 + n % 8) || '/05/05', "
+                                 "printf('%.140c', 'x'), printf('%.140c', 'y'), printf('%.40c', 'z') FROM g"));
+    db.exec(GetParam() == Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE naghshe") : QStringLiteral("ANALYZE"));
+    const QString page = QStringLiteral("SELECT id FROM naghshe WHERE (1=0 or city like ?) AND tamin_sal like ? AND "
+                                        "prot_dat1 >= ? AND prot_dat1 <= ? ORDER BY ")
+        + db.dialect().persianOrder(QStringLiteral("city")) + QStringLiteral(", ")
+        + db.dialect().persianOrder(QStringLiteral("rosta")) + QStringLiteral(", id LIMIT 200");
+    const ListRows explained =
+        db.list((GetParam() == Engine::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + page,
+                {QStringLiteral("%c1%"), QStringLiteral("%1399%"), QStringLiteral("1398/01/01"), QStringLiteral("1401/12/29")});
+    QStringList plan;
+    for (int r = 0; r < explained.size(); ++r)
+        plan << explained.value(r, int(explained.columns.size()) - 1).toString();
+    EXPECT_TRUE(plan.join('\n').contains(name)) << plan.join('\n').toStdString();
+}
+
+TEST_P(PersianIndexTest, TheEngineOrdersNamesAsTheGridSortsThem)
+{
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    const QStringList names = {QStringLiteral("يزد"),     QStringLiteral("آباده"),   QStringLiteral("پارس 10"),
+                               QStringLiteral("پارس 9"),  QStringLiteral("كرج"),     QStringLiteral("اراك"),
+                               QStringLiteral("ژيان"),    QStringLiteral("چراغي"),   QStringLiteral("گودرزي"),
+                               QStringLiteral("Zahedan"), QStringLiteral("ahvaz"),   QStringLiteral(""),
+                               QStringLiteral("بهار"),    QStringLiteral("بهارستان"), QStringLiteral("زنجان")};
+    for (const QString &name : names) {
+        // The server's collation compares digits as text.
+        if (GetParam() == Engine::PostgreSQL && name.contains(QStringLiteral("پارس")))
+            continue;
+        db.exec(QStringLiteral("INSERT INTO naghshe (city, rosta) VALUES (?, '')"), {name});
+    }
+    QStringList ordered;
+    for (const QVariantList &r :
+         db.select(QStringLiteral("SELECT city FROM naghshe ORDER BY ") + db.dialect().persianOrder(QStringLiteral("city"))
+                   + QStringLiteral(", id"))
+             .rows)
+        ordered << r[0].toString();
+    QStringList sorted = names;
+    if (GetParam() == Engine::PostgreSQL)
+        sorted.removeIf([](const QString &name) { return name.contains(QStringLiteral("پارس")); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return SortKey::compare(SortKey(a), SortKey(b)) < 0;
+    });
+    EXPECT_EQ(ordered, sorted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PersianIndexTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

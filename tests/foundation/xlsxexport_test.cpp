@@ -1,4 +1,5 @@
 #include "listtext.h"
+#include "longwork.h"
 #include "spreadsheetreader.h"
 #include "scripted.h"
 #include "xlsxexport.h"
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -133,6 +135,36 @@ TEST(Xlsx, UserIsToldWhereTheFileIsWhenNothingOpensIt)
               QStringLiteral("برنامه اي براي باز کردن فايل اکسل پيدا نشد. فايل در اين مسير ذخيره شد:\n") +
                   QDir::toNativeSeparators(path));
     QFile::remove(path);
+}
+
+TEST(Xlsx, ACancelledExportLeavesNoFileAndTheDialogCancels)
+{
+    const QStringList before = QDir::temp().entryList({QStringLiteral("borvinat-*.xlsx")});
+    ResultSet many = people();
+    many.rows.resize(2500, many.rows.front());
+    QList<int> told;
+    const QString path = exportList(sheetRows(many), headings, {}, [&](int done, int total) {
+        told << done;
+        EXPECT_EQ(total, 2500);
+        return done < 2000;
+    });
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(told, (QList<int>{0, 1000, 2000}));
+    EXPECT_TRUE(user().opened.isEmpty());
+    EXPECT_TRUE(user().messages.empty());
+    EXPECT_EQ(QDir::temp().entryList({QStringLiteral("borvinat-*.xlsx")}), before);
+
+    // The progress dialog: none before its time, then a cancel stops the work.
+    LongWork slow(QStringLiteral("کار"), true, nullptr, 60 * 60 * 1000);
+    EXPECT_TRUE(slow.step(1, 2));
+    EXPECT_EQ(slow.dialog(), nullptr);
+    LongWork due(QStringLiteral("کار"), true, nullptr, 0);
+    EXPECT_TRUE(due.step(1, 4));
+    ASSERT_NE(due.dialog(), nullptr);
+    EXPECT_TRUE(due.dialog()->isVisible());
+    EXPECT_EQ(due.dialog()->value(), 25);
+    due.dialog()->cancel();
+    EXPECT_FALSE(due.step(2, 4));
 }
 
 TEST(Xlsx, MoreRowsThanASheetHoldsWritesNothing)

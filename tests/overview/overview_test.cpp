@@ -315,6 +315,7 @@ TEST_P(OverviewTest, ABarOpensTheSurveyBrowserOnExactlyTheProjectsItCounted)
     auto capture = [&](QDialog &d) {
         auto &browser = dynamic_cast<naghshe_src &>(d);
         browser.DBGrid1->completeRows();
+        browser.finishCounts();
         const ResultSet rows = browser.DBGrid1->shownRows();
         listed.clear();
         for (const QVariantList &r : rows.rows)
@@ -438,6 +439,7 @@ TEST_P(OverviewTest, ABarOpensTheSurveyBrowserOnExactlyTheProjectsItCounted)
     auto captureStudies = [&](QDialog &d) {
         auto &browser = dynamic_cast<borvinat_src &>(d);
         browser.DBGrid1->completeRows();
+        browser.finishCounts();
         const ResultSet rows = browser.DBGrid1->shownRows();
         studiesListed.clear();
         for (const QVariantList &r : rows.rows)

@@ -176,6 +176,7 @@ TEST_P(StudiesBrowserTest, SampleStudiesShowColouredRowsAndATotal)
 {
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.DBGrid1->completeRows();
     EXPECT_EQ(w.cnt->text().toInt(), all.size());
     EXPECT_NE(w.prot_mablagh->text(), "0");
@@ -198,6 +199,7 @@ TEST_P(StudiesBrowserTest, TotalColoursAndSortThroughTheWindow)
     addPictures(s2, 5);
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "3");
     EXPECT_EQ(w.prot_mablagh->text(), "7,654,321");
     const ResultSet shown = w.DBGrid1->shownRows();
@@ -219,6 +221,7 @@ TEST_P(StudiesBrowserTest, TotalColoursAndSortThroughTheWindow)
     db().exec("UPDATE borvinat SET prot_mablagh = 57.65 WHERE id = ?", {s1});
     db().exec("UPDATE borvinat SET prot_mablagh = 0 WHERE id = ?", {s2});
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.prot_mablagh->text(), "57.65");
 
     auto firstVillage = [&] { return w.DBGrid1->shownRows().value(0, "rosta").toString(); };
@@ -252,6 +255,7 @@ TEST_P(StudiesBrowserTest, DeleteKeepsSideRowsAfterThePassword)
 
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 1));
     ASSERT_EQ(w.DBGrid1->currentId().toLongLong(), gone);
     user().inputs.push_back(QStringLiteral("wrong"));
@@ -278,6 +282,7 @@ TEST_P(StudiesBrowserTest, DeleteKeepsSideRowsAfterThePassword)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM shakhes").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM jalasat").toInt(), 1);
     EXPECT_EQ(logRows(QStringLiteral(" حذف مطالعه  7654 admin")), 1);
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "1");
 }
 
@@ -289,9 +294,11 @@ TEST_P(StudiesBrowserTest, OneContractorForTenListedStudies)
     const qint64 other = addStudy(QStringLiteral("بيرون"), 1, QStringLiteral("جاي ديگر"));
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.CheckBox1->check->setChecked(true);
     w.CheckBox1->append(QStringLiteral("شهر آزمون"));
     w.search();
+    w.finishCounts();
     ASSERT_EQ(w.cnt->text(), "10");
     const auto before = db().select("SELECT id, peymankar_id, tarh_moshaver_name FROM borvinat ORDER BY id").rows;
 
@@ -333,6 +340,7 @@ TEST_P(StudiesBrowserTest, CopyNeedsTheInsertRight)
 {
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.copyToNewYear();
     EXPECT_EQ(user().lastMessage(), QStringLiteral("شما دسترسي ثبت نداريد"));
     EXPECT_TRUE(user().shownDialogs.isEmpty());
@@ -351,6 +359,7 @@ TEST_P(StudiesBrowserTest, ChecklistInMemoryAndOneFileForTwelveStudies)
     grant("zamaem_m");
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     ASSERT_EQ(w.cnt->text(), "12");
 
     QTemporaryDir dir;
@@ -389,6 +398,7 @@ TEST_P(StudiesBrowserTest, WebListOfTheListedStudies)
     addStudy(QStringLiteral("<b>ده</b>"), 1);
     borvinat_src &w = window();
     w.prepare();
+    w.finishCounts();
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvesholan.htm");
     ASSERT_TRUE(w.exportHtml(path));

@@ -78,6 +78,7 @@ TEST_P(BrowserRightsTest, SystemExportHoldsOnlyTheClerksCounties)
               db().scalar("SELECT COUNT(*) FROM naghshe").toInt());
 
     naghshe_src &w = window();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), inCounty);
     w.exportSystem();
     ASSERT_EQ(user().opened.size(), 1);

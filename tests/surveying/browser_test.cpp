@@ -227,10 +227,12 @@ TEST_P(BrowserTest, TypedFiltersFindStoredTextWhateverDigitsAndYehWereTyped)
     addProject("1396", 1, 1, QStringLiteral("ده نو"));
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
 
     w.CheckBox5->setChecked(true);
     w.tamin_sal->setText(QStringLiteral("۱۳۹۷"));
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "2");
     EXPECT_EQ(sorted(ids(w.DBGrid1->shownRows(), [](const QVariantList &) { return true; })),
               sorted({ali, other}));
@@ -242,6 +244,7 @@ TEST_P(BrowserTest, TypedFiltersFindStoredTextWhateverDigitsAndYehWereTyped)
     w.rostaList->add->click();
     EXPECT_EQ(w.rostaList->list->item(0)->text(), QStringLiteral("علي"));
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "1");
     EXPECT_EQ(w.DBGrid1->shownRows().value(0, "id").toLongLong(), ali);
 }
@@ -250,16 +253,19 @@ TEST_P(BrowserTest, AHalfTypedFilterDateListsNothingNew)
 {
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     const int before = w.cnt->text().toInt();
     w.CheckBox8->setChecked(true);
     w.prot_dat1_1->setDate("1398/01/01");
     w.prot_dat1_2->setText("13990");
     user().clear();
     w.search();
+    w.finishCounts();
     EXPECT_EQ(user().messageTexts(), QStringList{invalidDateMessage(QStringLiteral("تاريخ قرارداد"))});
     EXPECT_EQ(w.cnt->text().toInt(), before);
     w.prot_dat1_2->setDate("1399/12/30");
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), expected([&](const QVariantList &r) {
                   return at(r, "prot_dat1") >= "1398/01/01" && at(r, "prot_dat1") <= "1399/12/30";
               }).size());
@@ -293,6 +299,7 @@ TEST_P(BrowserTest, TotalsAndFinalisedCountThroughTheWindow)
 
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "3");
     EXPECT_EQ(w.DBGrid1->rowCount(), 3);
     EXPECT_EQ(w.prot_mablagh->text(), "9,876,543");
@@ -310,6 +317,7 @@ TEST_P(BrowserTest, TotalsAndFinalisedCountThroughTheWindow)
     db().exec("DELETE FROM naghshe WHERE id <> ?", {p3});
     db().exec("UPDATE naghshe SET prot_mablagh = 12 WHERE id = ?", {p3});
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.prot_mablagh->text(), "12");
     EXPECT_EQ(w.cnt_green1->text(), "0");
 }
@@ -318,21 +326,25 @@ TEST_P(BrowserTest, WindowListFilterNeedsAnEntry)
 {
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), all.size());
     w.cityList->check->setChecked(true);
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "0");
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
     const QString county = at(all.rows.front(), "city");
     w.city->setCurrentText(county);
     w.cityList->add->click();
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.DBGrid1->rowCount(), expected([&](const QVariantList &r) { return at(r, "city").contains(county); }).size());
     EXPECT_EQ(w.cnt->text().toInt(), w.DBGrid1->rowCount());
     // Unticking empties the list.
     w.cityList->check->setChecked(false);
     EXPECT_EQ(w.cityList->list->count(), 0);
     w.search();
+    w.finishCounts();
     w.cityList->check->setChecked(true);
     w.addListedPlaces();
     EXPECT_EQ(w.cityList->list->count(), 4);
@@ -349,6 +361,7 @@ TEST_P(BrowserTest, FirstScreenFirstThenTheWholeList)
     ASSERT_GT(total, naghshe_src::firstScreenRows);
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), total);
     EXPECT_EQ(w.DBGrid1->rowCount(), naghshe_src::firstScreenRows);
     EXPECT_FALSE(w.DBGrid1->rowsComplete());
@@ -368,6 +381,7 @@ TEST_P(BrowserTest, FirstScreenFirstThenTheWholeList)
 
     // Left alone, the window completes the list by itself.
     w.search();
+    w.finishCounts();
     EXPECT_FALSE(w.DBGrid1->rowsComplete());
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.DBGrid1->rowsComplete());
@@ -388,6 +402,7 @@ TEST_P(BrowserTest, DeleteNeedsThePasswordAndRemovesEverything)
 
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 1));
     ASSERT_EQ(w.DBGrid1->currentId().toLongLong(), gone);
     user().inputs.push_back(QStringLiteral("wrong"));
@@ -405,6 +420,7 @@ TEST_P(BrowserTest, DeleteNeedsThePasswordAndRemovesEverything)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe_pic").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe_arzyabi").toInt(), 0);
     EXPECT_EQ(logRows(QStringLiteral(" حذف نقشه 12345678 admin")), 1);
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text(), "1");
 }
 
@@ -412,6 +428,7 @@ TEST_P(BrowserTest, SavedProjectStaysCurrent)
 {
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.DBGrid1->sortBy("rosta");
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(37, 1));
     const qint64 id = w.DBGrid1->currentId().toLongLong();
@@ -461,9 +478,11 @@ TEST_P(BrowserTest, OneContractorForTheWholeListAfterAnExplicitChoice)
     saveRights(db(), 1, {{"naghshe", {false, true, false, true}}});
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.rostaList->check->setChecked(true);
     w.rostaList->append(at(all.rows[0], "rosta"));
     w.search();
+    w.finishCounts();
     const QList<qint64> listedIds = ids(w.DBGrid1->shownRows(), [](const QVariantList &) { return true; });
     const auto before = db().select("SELECT id, peymankar_id, peymankar FROM naghshe ORDER BY id").rows;
 
@@ -507,6 +526,7 @@ TEST_P(BrowserTest, TransferToStudiesInsertsOrRefreshes)
     saveRights(db(), 1, {{"borvinat", {true, false, false, false}}});
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.transferToStudies();
     EXPECT_EQ(user().lastMessage(), QStringLiteral("نقشه در بخش مطالعات نيز ثبت شد"));
     const Row study = db().rows("SELECT * FROM borvinat").front();
@@ -516,6 +536,7 @@ TEST_P(BrowserTest, TransferToStudiesInsertsOrRefreshes)
 
     db().exec("UPDATE naghshe SET masahat_por = 20, peymankar = ? WHERE id = ?", {QStringLiteral("مهندس ب"), id});
     w.search();
+    w.finishCounts();
     user().answers.push_back(false);
     w.transferToStudies();
     EXPECT_EQ(db().scalar("SELECT naghshe_moshaver_name FROM borvinat").toString(), QStringLiteral("مهندس الف"));
@@ -569,9 +590,11 @@ TEST_P(BrowserTest, SpreadsheetExportsOfTheList)
 {
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.rostaList->check->setChecked(true);
     w.rostaList->append(at(all.rows[0], "rosta"));
     w.search();
+    w.finishCounts();
     const int listedRows = w.DBGrid1->rowCount();
     ASSERT_GT(listedRows, 0);
 
@@ -609,9 +632,11 @@ TEST_P(BrowserTest, OneFileForEveryListedProjectOrForTheCurrentOne)
                   {QString::fromLatin1(page)});
     naghshe_src &w = window();
     w.prepare();
+    w.finishCounts();
     w.rostaList->check->setChecked(true);
     w.rostaList->append(at(all.rows[0], "rosta"));
     w.search();
+    w.finishCounts();
     const QList<qint64> listedIds = ids(w.DBGrid1->shownRows(), [](const QVariantList &) { return true; });
     ASSERT_GT(listedIds.size(), 1);
 
@@ -662,6 +687,7 @@ TEST_P(BrowserTest, ContractEndTargetFollowsTheDayCount)
     EXPECT_EQ(f.contractEnd->compare, EndCompare::After);
     EXPECT_EQ(f.contractEnd->target, "1397/06/05");
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.DBGrid1->rowCount(),
               expected([&](const QVariantList &r) { return at(r, "prot_dat2") > "1397/06/05"; }).size());
 }

@@ -58,16 +58,16 @@ QString pickContractorsSql(const Db &db, const ContractorTables &tables, const C
         + (tables.byName ? db.dialect().persianOrder(QStringLiteral("lname")) : QStringLiteral("id"));
 }
 
-ResultSet browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
+ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
-    return db.select(browseContractorsSql(db, tables, where), where.values());
+    return db.list(browseContractorsSql(db, tables, where), where.values());
 }
 
-ResultSet pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
+ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
-    return db.select(pickContractorsSql(db, tables, where), where.values());
+    return db.list(pickContractorsSql(db, tables, where), where.values());
 }
 
 bool contractorComplete(const QString &kind, int attachments)

@@ -4,6 +4,7 @@
 // The tables differ; each caller names its own. No widgets.
 #include "conditions.h"
 #include "db.h"
+#include "listrows.h"
 
 #include <functional>
 #include <optional>
@@ -57,9 +58,9 @@ int countContractors(const Db &db, const ContractorTables &tables, const Contrac
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
 // The browser's list, with the attachment count of each contractor when the tables count them.
-ResultSet browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
+ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
 // The picker's list.
-ResultSet pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
+ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
 
 // The browser's row colour: true (lime green) for a natural person with 3 or
 // more attachments or a legal person with 5 or more.

@@ -18,6 +18,8 @@
 
 namespace bv {
 
+class ListRows;
+
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
@@ -123,6 +125,9 @@ public:
     std::vector<Row> rows(const QString &sql, const QVariantList &params = {}) const;
     // All rows in column order.
     ResultSet select(const QString &sql, const QVariantList &params = {}) const;
+    // All rows kept compactly for a list, read through the engine's own
+    // interface where there is one (listrows.h).
+    ListRows list(const QString &sql, const QVariantList &params = {}) const;
     // The first column of every row, as text.
     QStringList column(const QString &sql, const QVariantList &params = {}) const;
     // The first column of the first row; an invalid QVariant when no row.

@@ -2,7 +2,6 @@
 
 #include "text.h"
 
-#include <QCollator>
 #include <QHash>
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace bv {
 
@@ -125,28 +125,41 @@ QString nvarchar(const schema::Column &c, const char *kind)
     return QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(c.width);
 }
 
-// The Persian sort key of UTF-8 text. A sort compares each name many times and
-// lists repeat the same few names, so the keys are kept rather than the text
-// being collated again on every comparison.
-QCollatorSortKey persianSortKey(const char *utf8, int size)
+// The ICU sort key of UTF-16 text in Persian order (digit runs by value), the
+// order QCollator gives for the same locale: byte order of two keys is the
+// order of their texts.
+void persianKey(sqlite3_context *context, int, sqlite3_value **args)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Persian, QLocale::Iran)};
-        c.setNumericMode(true);
+    if (sqlite3_value_type(args[0]) != SQLITE_TEXT) {
+        // Nulls and numbers keep their place before every text.
+        sqlite3_result_value(context, args[0]);
+        return;
+    }
+    thread_local UCollator *collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *c = ucol_open("fa_IR", &status);
+        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         return c;
     }();
-    thread_local QHash<QByteArray, QCollatorSortKey> keys;
-    const auto found = keys.constFind(QByteArray::fromRawData(utf8, size));
-    if (found != keys.constEnd())
-        return *found;
-    if (keys.size() >= 200000)
-        keys.clear();
-    const QCollatorSortKey key = collator.sortKey(QString::fromUtf8(utf8, size));
-    keys.insert(QByteArray(utf8, size), key);
-    return key;
+    // Lists repeat the same few counties and villages: their keys are kept.
+    thread_local QHash<QByteArray, QByteArray> keys;
+    const auto *text = static_cast<const UChar *>(sqlite3_value_text16(args[0]));
+    const int size = sqlite3_value_bytes16(args[0]) / int(sizeof(UChar));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(text), qsizetype(size) * 2);
+    auto found = keys.constFind(bytes);
+    if (found == keys.constEnd()) {
+        QByteArray key(ucol_getSortKey(collator, text, size, nullptr, 0), Qt::Uninitialized);
+        ucol_getSortKey(collator, text, size, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+        if (keys.size() >= 100000)
+            keys.clear();
+        found = keys.insert(QByteArray(bytes.constData(), bytes.size()), key);
+    }
+    sqlite3_result_blob(context, found->constData(), int(found->size()), SQLITE_TRANSIENT);
 }
 
-// SQLite: the Persian order is a collation named "fa" registered on each connection.
+// SQLite: the Persian order is a key made once per row by the function
+// "fa_key", registered on each connection (a collation would collate the
+// same two texts again at every comparison of a sort).
 class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::SQLite; }
@@ -172,14 +185,14 @@ public:
     }
     QString createIndex(const QString &table, const schema::Index &index) const override
     {
-        // The "fa" collation exists only on this program's connections: an
+        // The key function exists only on this program's connections: an
         // index using it would leave the file unwritable by every other tool.
         if (!index.persian.empty())
             return {};
         return Dialect::createIndex(table, index).replace(QStringLiteral("CREATE INDEX "),
                                                           QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     }
-    QString persianOrder(const QString &e) const override { return e + QStringLiteral(" COLLATE fa"); }
+    QString persianOrder(const QString &e) const override { return QStringLiteral("fa_key(") + e + QLatin1Char(')'); }
     // A trigram search table beside the table, keyed by its rowid and kept by
     // three triggers; every tool that writes the file keeps it too.
     QStringList createPartSearch(const QString &table, const schema::PartSearch &search, bool fresh) const override
@@ -223,14 +236,9 @@ public:
             return false;
         }
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
-        auto compare = [](void *, int n1, const void *s1, int n2, const void *s2) -> int {
-            // Equal bytes are equal text: the common case of a county against itself.
-            if (n1 == n2 && std::memcmp(s1, s2, size_t(n1)) == 0)
-                return 0;
-            const QCollatorSortKey a = persianSortKey(static_cast<const char *>(s1), n1);
-            return a.compare(persianSortKey(static_cast<const char *>(s2), n2));
-        };
-        if (sqlite3_create_collation(h, "fa", SQLITE_UTF8, nullptr, compare) != SQLITE_OK) {
+        if (sqlite3_create_function(h, "fa_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, persianKey, nullptr,
+                                    nullptr)
+            != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(h));
             return false;

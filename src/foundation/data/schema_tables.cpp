@@ -165,6 +165,8 @@ std::vector<Table> buildTables()
           {"ix_naghshe_city_status", {"city", "status", "tamin_sal"}},
           {"ix_naghshe_city_tamin_sal_amounts", {"city", "tamin_sal", "prot_mablagh", "pardakhti"}},
           {"ix_naghshe_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat1", "tamin_sal"}},
+          // The browser's usual filters read from the index alone, not from the wide rows.
+          {"ix_naghshe_list_filters", {"city", "rosta", "tamin_sal", "prot_dat1", "id"}},
           {"ix_naghshe_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
          {{"naghshe_part", {"rosta", "cod"}}}},
 

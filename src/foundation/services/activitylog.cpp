@@ -63,7 +63,7 @@ void writeLog(const Db &db, const QString &user, const QString &description)
              fit(logTime(QTime::currentTime()), "saat"), jalaliToday(), fit(description, "cmt")});
 }
 
-ResultSet searchLog(const Db &db, const LogFilter &filter)
+ListRows searchLog(const Db &db, const LogFilter &filter)
 {
     Conditions where(db.dialect());
     where.compare(QStringLiteral("karbar"), Conditions::Op::NotEqual, QString(""));
@@ -78,7 +78,7 @@ ResultSet searchLog(const Db &db, const LogFilter &filter)
     if (filter.ip)
         where.contains(QStringLiteral("ip"), *filter.ip);
     // Rows of one server second keep the order they were written in.
-    return db.select(QStringLiteral("select * from log") + where.where() + QStringLiteral(" order by saat_sys desc, id desc"),
+    return db.list(QStringLiteral("select * from log") + where.where() + QStringLiteral(" order by saat_sys desc, id desc"),
                      where.values());
 }
 

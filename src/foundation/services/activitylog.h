@@ -2,6 +2,7 @@
 // The activity log: one row of table `log` per logged action, written by every
 // window that logs. Nothing in the program reads it except the log viewer.
 #include "db.h"
+#include "listrows.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -47,6 +48,6 @@ struct LogFilter {
 };
 
 // The rows of `log` the filter selects, newest first.
-ResultSet searchLog(const Db &db, const LogFilter &filter);
+ListRows searchLog(const Db &db, const LogFilter &filter);
 
 }  // namespace bv

@@ -78,9 +78,20 @@ QString sheetName(const QString &wanted, QStringList &taken)
     return name;
 }
 
-lxw_error writeSheet(lxw_workbook *book, lxw_worksheet *ws, const SheetContent &content)
+lxw_workbook *newBook(const QString &path)
 {
-    const ResultSet &rows = content.rows;
+    // Rows are written in order, so the library can stream them to disk.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(path);
+    return workbook_new_opt(file.constData(), &options);
+}
+
+// Writes one sheet; `stopped` is set when `progress` stopped it.
+lxw_error writeSheet(lxw_workbook *book, lxw_worksheet *ws, const SheetRows &rows, const Headings &headings,
+                     const QSet<QString> &moneyColumns, const RowProgress &progress, bool &stopped)
+{
+    constexpr int progressEvery = 1000;
     worksheet_right_to_left(ws);
     lxw_format *headBordered = newFormat(book, true, LXW_BORDER_SLANT_DASH_DOT);
     lxw_format *headBold = newFormat(book, true, LXW_BORDER_NONE);
@@ -93,69 +104,51 @@ lxw_error writeSheet(lxw_workbook *book, lxw_worksheet *ws, const SheetContent &
     Sheet sheet(ws);
     for (lxw_col_t c = 0; c < std::max(columns, boldColumns); ++c) {
         lxw_format *format = c < borderedColumns ? headBordered : c < boldColumns ? headBold : nullptr;
-        sheet.put(0, c, c < columns ? headingOf(content.headings, rows.columns[c]) : QString(), format);
+        sheet.put(0, c, c < columns ? headingOf(headings, rows.columns[c]) : QString(), format);
     }
     std::vector<bool> money(columns);
     for (lxw_col_t c = 0; c < columns; ++c)
-        money[c] = content.moneyColumns.contains(rows.columns[c]);
+        money[c] = moneyColumns.contains(rows.columns[c]);
     const lxw_col_t written = std::max(columns, borderedColumns);
-    for (lxw_row_t r = 0; r < lxw_row_t(rows.size()) && sheet.error() == LXW_NO_ERROR; ++r) {
-        const QVariantList &row = rows.rows[r];
+    for (lxw_row_t r = 0; r < lxw_row_t(rows.count) && sheet.error() == LXW_NO_ERROR; ++r) {
+        if (progress && r % progressEvery == 0 && !progress(int(r), rows.count)) {
+            stopped = true;
+            break;
+        }
         for (lxw_col_t c = 0; c < written; ++c)
-            sheet.put(r + 1, c, c < columns ? cellText(row[c], money[c]) : QString(),
+            sheet.put(r + 1, c, c < columns ? cellText(rows.value(int(r), int(c)), money[c]) : QString(),
                       c < borderedColumns ? dataBordered : nullptr);
     }
     return sheet.error();
 }
-}  // namespace
 
-QString writeWorkbook(const QString &path, const std::vector<SheetContent> &sheets)
+QString closed(lxw_workbook *book, lxw_error error, bool stopped)
 {
-    // Rows are written in order, so the library can stream them to disk.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    if (!book)
-        return QStringLiteral("cannot create ") + path;
-    QStringList taken;
-    lxw_error error = LXW_NO_ERROR;
-    for (const SheetContent &content : sheets) {
-        const QByteArray name = sheetName(content.name, taken).toUtf8();
-        lxw_worksheet *ws = workbook_add_worksheet(book, name.constData());
-        error = ws ? writeSheet(book, ws, content) : LXW_ERROR_MEMORY_MALLOC_FAILED;
-        if (error != LXW_NO_ERROR)
-            break;
-    }
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closing = workbook_close(book);
+    if (stopped)
+        return writingCancelled;
     if (error != LXW_NO_ERROR)
         return errorText(error);
-    if (closed != LXW_NO_ERROR)
-        return errorText(closed);
+    if (closing != LXW_NO_ERROR)
+        return errorText(closing);
     return {};
 }
 
-QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
-                         const QSet<QString> &moneyColumns)
+bool tooLong(int rows)
 {
-    return writeWorkbook(path, {{QStringLiteral("Sheet1"), rows, headings, moneyColumns}});
+    if (rows <= sheetDataRows)
+        return false;
+    ui().message(QStringLiteral("تعداد رديف هاي اين ليست (%1) بيش از گنجايش يک برگه اکسل (%2 رديف) است؛ فايلي ساخته نشد")
+                     .arg(rows)
+                     .arg(sheetDataRows),
+                 MessageKind::Warning);
+    return true;
 }
 
-QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns)
+// Writes a new file in the temporary folder with `write` and opens it with the
+// desktop's spreadsheet program; nothing half-written stays behind.
+QString exportFile(const std::function<QString(const QString &path)> &write)
 {
-    return exportWorkbook({{QStringLiteral("Sheet1"), rows, headings, moneyColumns}});
-}
-
-QString exportWorkbook(const std::vector<SheetContent> &sheets)
-{
-    for (const SheetContent &sheet : sheets)
-        if (sheet.rows.size() > sheetDataRows) {
-            ui().message(QStringLiteral("تعداد رديف هاي اين ليست (%1) بيش از گنجايش يک برگه اکسل (%2 رديف) است؛ فايلي ساخته نشد")
-                             .arg(sheet.rows.size())
-                             .arg(sheetDataRows),
-                         MessageKind::Warning);
-            return {};
-        }
     // A name of its own in the temporary folder, so an earlier export still open
     // in the spreadsheet program is never overwritten.
     QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/borvinat-XXXXXX.xlsx"));
@@ -166,16 +159,82 @@ QString exportWorkbook(const std::vector<SheetContent> &sheets)
     }
     const QString path = reserve.fileName();
     reserve.close();
-    const QString error = writeWorkbook(path, sheets);
+    const QString error = write(path);
     if (!error.isEmpty()) {
         QFile::remove(path);
-        ui().message(notWritten + error, MessageKind::Error);
+        if (error != writingCancelled)
+            ui().message(notWritten + error, MessageKind::Error);
         return {};
     }
     if (!ui().openWithDesktop(path))
         ui().message(QStringLiteral("برنامه اي براي باز کردن فايل اکسل پيدا نشد. فايل در اين مسير ذخيره شد:\n") +
                      QDir::toNativeSeparators(path));
     return path;
+}
+}  // namespace
+
+SheetRows sheetRows(const ResultSet &rows)
+{
+    return {rows.columns, rows.size(), [&rows](int r, int c) { return rows.rows[size_t(r)][c]; }};
+}
+
+QString writeSpreadsheet(const QString &path, const SheetRows &rows, const Headings &headings,
+                         const QSet<QString> &moneyColumns, const RowProgress &progress)
+{
+    lxw_workbook *book = newBook(path);
+    if (!book)
+        return QStringLiteral("cannot create ") + path;
+    lxw_worksheet *ws = workbook_add_worksheet(book, "Sheet1");
+    bool stopped = false;
+    const lxw_error error =
+        ws ? writeSheet(book, ws, rows, headings, moneyColumns, progress, stopped) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    return closed(book, error, stopped);
+}
+
+QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
+                         const QSet<QString> &moneyColumns)
+{
+    return writeSpreadsheet(path, sheetRows(rows), headings, moneyColumns);
+}
+
+QString writeWorkbook(const QString &path, const std::vector<SheetContent> &sheets)
+{
+    lxw_workbook *book = newBook(path);
+    if (!book)
+        return QStringLiteral("cannot create ") + path;
+    QStringList taken;
+    lxw_error error = LXW_NO_ERROR;
+    bool stopped = false;
+    for (const SheetContent &content : sheets) {
+        const QByteArray name = sheetName(content.name, taken).toUtf8();
+        lxw_worksheet *ws = workbook_add_worksheet(book, name.constData());
+        error = ws ? writeSheet(book, ws, sheetRows(content.rows), content.headings, content.moneyColumns, {}, stopped)
+                   : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        if (error != LXW_NO_ERROR)
+            break;
+    }
+    return closed(book, error, stopped);
+}
+
+QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns)
+{
+    return exportList(sheetRows(rows), headings, moneyColumns);
+}
+
+QString exportList(const SheetRows &rows, const Headings &headings, const QSet<QString> &moneyColumns,
+                   const RowProgress &progress)
+{
+    if (tooLong(rows.count))
+        return {};
+    return exportFile([&](const QString &path) { return writeSpreadsheet(path, rows, headings, moneyColumns, progress); });
+}
+
+QString exportWorkbook(const std::vector<SheetContent> &sheets)
+{
+    for (const SheetContent &sheet : sheets)
+        if (tooLong(sheet.rows.size()))
+            return {};
+    return exportFile([&](const QString &path) { return writeWorkbook(path, sheets); });
 }
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace bv {
@@ -13,10 +14,27 @@ namespace bv {
 // Rows a sheet holds below its heading row.
 constexpr int sheetDataRows = 1048575;
 
+// The rows of a sheet, read a cell at a time, so that a list kept as read
+// becomes text only on its way into the file.
+struct SheetRows {
+    QStringList columns;
+    int count = 0;
+    std::function<QVariant(int row, int column)> value;
+};
+SheetRows sheetRows(const ResultSet &rows);
+
+// Told the rows written so far of all of them every so many rows; false
+// stops the writing (the clerk cancelled).
+using RowProgress = std::function<bool(int done, int total)>;
+// What writeSpreadsheet() returns when its progress stopped it.
+inline const QString writingCancelled = QStringLiteral("cancelled");
+
 // Writes the sheet "Sheet1", right to left: headings in row 1 (column width 10,
 // A1:AA1 bold, A1:M1 slanted dash-dot borders), then one row per row of `rows`
 // with each value as trimmed text (`moneyColumns` as grouped digits) and thin
 // borders over columns A to M. Returns the error text; empty when written.
+QString writeSpreadsheet(const QString &path, const SheetRows &rows, const Headings &headings,
+                         const QSet<QString> &moneyColumns = {}, const RowProgress &progress = {});
 QString writeSpreadsheet(const QString &path, const ResultSet &rows, const Headings &headings,
                          const QSet<QString> &moneyColumns = {});
 
@@ -35,7 +53,9 @@ QString writeWorkbook(const QString &path, const std::vector<SheetContent> &shee
 // Writes the sheet to a new file in the temporary folder and opens it with the
 // desktop's spreadsheet program; the user is told where the file is when
 // nothing opens it, and why when no file could be written. Returns the path,
-// empty when no file was written.
+// empty when no file was written (nor told, when `progress` stopped it).
+QString exportList(const SheetRows &rows, const Headings &headings, const QSet<QString> &moneyColumns = {},
+                   const RowProgress &progress = {});
 QString exportList(const ResultSet &rows, const Headings &headings, const QSet<QString> &moneyColumns = {});
 // The same for a workbook of several sheets.
 QString exportWorkbook(const std::vector<SheetContent> &sheets);

@@ -5,6 +5,7 @@
 #include "filesafety.h"
 #include "filters.h"
 #include "interaction.h"
+#include "longwork.h"
 #include "rowguard.h"
 #include "widgets.h"
 #include "xlsxexport.h"
@@ -21,7 +22,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace bv {
 
@@ -253,13 +256,31 @@ void BrowserFrame::search()
         std::optional<Listing> found = listing(dm().main());
         if (!found)
             return;
+        counts_ = std::move(found->counts);
+        qint64 count = found->count;
+        if (counts_) {
+            // Until counted: a full first screen has more behind it.
+            count = found->rows.size() + (found->rows.size() >= firstScreenRows ? 1 : 0);
+            cnt->clear();
+            // Before the rest of the rows: the count is the quicker of the two.
+            QTimer::singleShot(0, this, &BrowserFrame::finishCounts);
+        } else {
+            cnt->setText(QString::number(count));
+        }
         if (found->rest)
-            DBGrid1->setFirstScreen(std::move(found->rows), found->count, std::move(found->rest));
+            DBGrid1->setFirstScreen(std::move(found->rows), count, std::move(found->rest));
         else
             DBGrid1->setRows(std::move(found->rows));
-        cnt->setText(QString::number(found->count));
     });
     searched();
+}
+
+void BrowserFrame::finishCounts()
+{
+    if (!counts_)
+        return;
+    const auto counts = std::exchange(counts_, nullptr);
+    showingDbErrors([&] { cnt->setText(QString::number(counts(dm().main()))); });
 }
 
 void BrowserFrame::searchKeeping(qint64 id)
@@ -379,7 +400,11 @@ bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, c
 void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, const Headings &headings)
 {
     DBGrid1->completeRows();
-    showingDbErrors([&] { exportList(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings); });
+    showingDbErrors([&] {
+        const ResultSet sheet = attachmentChecklist(dm().main(), DBGrid1->shownRows(), source);
+        LongWork work(spreadsheetWork, true, this);
+        exportList(sheetRows(sheet), headings, {}, work.rows());
+    });
 }
 
 }  // namespace bv

@@ -40,11 +40,15 @@ struct AttachmentTable;
 enum class Needs { Always, Insert, Edit, Remove, View };
 
 // What a search lists: the count, the first screen of rows, and the reader of
-// the whole list when the first screen is not all of it.
+// the whole list when the first screen is not all of it. A search whose
+// counting costs more than its first screen leaves `count` to `counts`, which
+// the frame runs once the rows are shown (its labels follow then); a new
+// search drops counts still waiting.
 struct Listing {
     qint64 count = 0;
-    ResultSet rows;
+    ListRows rows;
     BrowserGrid::RowsReader rest = {};
+    std::function<qint64(const Db &)> counts = {};
 };
 
 class BrowserFrame : public QDialog {
@@ -55,6 +59,9 @@ public:
     void search();
     // Lists again with the row of `id` current, reading every row for it.
     void searchKeeping(qint64 id);
+    // Runs the counts of the last search now when they still wait.
+    void finishCounts();
+    bool countsPending() const { return bool(counts_); }
     // Switches the menu items declared with a right.
     virtual void applyRights(const PageRights &rights);
     // Opening from its menu: count "0", a shown selection dropped, the
@@ -178,6 +185,7 @@ private:
     int countRowTotals_ = 2;
     QList<std::pair<QAction *, Needs>> switched_;
     QList<QWidget *> emptied_;
+    std::function<qint64(const Db &)> counts_;
     bool sizedFromOpener_ = false;
     bool searchedOnOpening_ = true;
 };

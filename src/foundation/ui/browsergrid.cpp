@@ -1,6 +1,7 @@
 #include "browsergrid.h"
 
 #include "interaction.h"
+#include "longwork.h"
 #include "xlsxexport.h"
 
 #include <QAbstractTableModel>
@@ -17,7 +18,7 @@ class ListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    ResultSet rows;
+    ListRows rows;
     Headings headings;
     QSet<QString> money, percent;
     QHash<QString, QColor> titleColours;
@@ -42,7 +43,7 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         const QString &column = rows.columns[index.column()];
-        const QVariant &value = source(index.row())[index.column()];
+        const QVariant value = rows.value(source(index.row()), index.column());
         if (percent.contains(column) && !value.isNull())
             return Decimal::fromVariant(value).plain() + QLatin1Char('%');
         return cellText(value, money.contains(column));
@@ -64,13 +65,13 @@ public:
         }
         return {};
     }
-    const QVariantList &source(int shownRow) const { return rows.rows[size_t(order[size_t(shownRow)])]; }
+    int source(int shownRow) const { return order[size_t(shownRow)]; }
 
-    void reset(ResultSet newRows)
+    void reset(ListRows newRows)
     {
         beginResetModel();
         rows = std::move(newRows);
-        order.resize(rows.rows.size());
+        order.resize(size_t(rows.size()));
         std::iota(order.begin(), order.end(), 0);
         sortColumn = -1;
         endResetModel();
@@ -78,10 +79,11 @@ public:
     void sortBy(int column, Qt::SortOrder sequence)
     {
         emit layoutAboutToBeChanged();
+        // One key per row, made once for the whole sort.
         std::vector<SortKey> keys;
-        keys.reserve(rows.rows.size());
-        for (const QVariantList &row : rows.rows)
-            keys.emplace_back(row[column]);
+        keys.reserve(size_t(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            keys.emplace_back(rows.value(r, column));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = SortKey::compare(keys[size_t(a)], keys[size_t(b)]);
             return sequence == Qt::AscendingOrder ? c < 0 : c > 0;
@@ -158,13 +160,13 @@ void BrowserGrid::applyHiddenColumns()
         setColumnHidden(c, hidden_.contains(model_->rows.columns[c]));
 }
 
-void BrowserGrid::setRows(ResultSet rows)
+void BrowserGrid::setRows(ListRows rows)
 {
     pending_ = nullptr;
     showRows(std::move(rows));
 }
 
-void BrowserGrid::setFirstScreen(ResultSet firstScreen, qint64 total, RowsReader whole)
+void BrowserGrid::setFirstScreen(ListRows firstScreen, qint64 total, RowsReader whole)
 {
     const bool more = firstScreen.size() < total;
     setRows(std::move(firstScreen));
@@ -190,7 +192,7 @@ void BrowserGrid::completeRows()
         setCurrentIndex(model_->index(at.row(), at.column()));
 }
 
-void BrowserGrid::showRows(ResultSet rows)
+void BrowserGrid::showRows(ListRows rows)
 {
     model_->reset(std::move(rows));
     applyHiddenColumns();
@@ -205,12 +207,20 @@ void BrowserGrid::showRows(ResultSet rows)
 
 ResultSet BrowserGrid::shownRows() const
 {
-    ResultSet out;
-    out.columns = model_->rows.columns;
-    out.rows.reserve(model_->order.size());
-    for (int r = 0; r < rowCount(); ++r)
-        out.rows.push_back(model_->source(r));
-    return out;
+    return model_->rows.toResultSet(model_->order);
+}
+
+QString BrowserGrid::cellTextAt(int shownRow, const QString &column) const
+{
+    const int c = model_->rows.columnIndex(column);
+    if (c < 0 || shownRow < 0 || shownRow >= rowCount())
+        return {};
+    return model_->data(model_->index(shownRow, c), Qt::DisplayRole).toString();
+}
+
+qint64 BrowserGrid::rowBytes() const
+{
+    return model_->rows.bytes() + qint64(model_->order.capacity() * sizeof(int));
 }
 
 int BrowserGrid::rowCount() const
@@ -227,7 +237,7 @@ QList<qint64> BrowserGrid::listedIds()
         return ids;
     ids.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r)
-        ids << model_->source(r)[idColumn].toLongLong();
+        ids << model_->rows.value(model_->source(r), idColumn).toLongLong();
     return ids;
 }
 
@@ -238,7 +248,7 @@ bool BrowserGrid::makeCurrent(qint64 id)
     if (idColumn < 0)
         return false;
     for (int r = 0; r < rowCount(); ++r)
-        if (model_->source(r)[idColumn].toLongLong() == id) {
+        if (model_->rows.value(model_->source(r), idColumn).toLongLong() == id) {
             setCurrentIndex(model_->index(r, 1));
             return true;
         }
@@ -267,9 +277,9 @@ Row BrowserGrid::currentRow() const
     const QModelIndex index = currentIndex();
     if (!index.isValid())
         return row;
-    const QVariantList &values = model_->source(index.row());
+    const int source = model_->source(index.row());
     for (int c = 0; c < model_->rows.columns.size(); ++c)
-        row.insert(model_->rows.columns[c], values[c]);
+        row.insert(model_->rows.columns[c], model_->rows.value(source, c));
     return row;
 }
 
@@ -279,12 +289,16 @@ QVariant BrowserGrid::currentValue(const QString &column) const
     const QModelIndex index = currentIndex();
     if (c < 0 || !index.isValid())
         return {};
-    return model_->source(index.row())[c];
+    return model_->rows.value(model_->source(index.row()), c);
 }
 
 void BrowserGrid::exportList(const Headings &headings) const
 {
-    bv::exportList(shownRows(), headings, model_->money);
+    const ListRows &rows = model_->rows;
+    const std::vector<int> &order = model_->order;
+    LongWork work(spreadsheetWork, true, window());
+    bv::exportList({rows.columns, rowCount(), [&](int r, int c) { return rows.value(order[size_t(r)], c); }}, headings,
+                   model_->money, work.rows());
 }
 
 }  // namespace bv

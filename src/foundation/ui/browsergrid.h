@@ -2,6 +2,7 @@
 // The grid of every browser: a read-only table of a search's rows with Persian
 // headings, hidden columns, title-click sorting and the spreadsheet export.
 #include "db.h"
+#include "listrows.h"
 #include "listtext.h"
 
 #include <QColor>
@@ -24,8 +25,9 @@ public:
     void setHiddenColumns(const QStringList &columns);
     // Titles drawn on a colour of their own, by column.
     void setTitleColours(const QHash<QString, QColor> &colours);
-    // The background of a row from its values; an invalid colour keeps the grid's own.
-    using RowColour = std::function<QColor(const ResultSet &rows, const QVariantList &row)>;
+    // The background of a row (an index into `rows`) from its values; an
+    // invalid colour keeps the grid's own.
+    using RowColour = std::function<QColor(const ListRows &rows, int row)>;
     void setRowColour(RowColour colour);
     QColor rowColourAt(int shownRow) const;
 
@@ -34,19 +36,25 @@ public:
     // Columns shown on screen as a percentage ("2.5%").
     void setPercentColumns(const QSet<QString> &columns);
 
-    // Shows a search's rows, unsorted, with the first row current.
-    void setRows(ResultSet rows);
+    // Shows a search's rows, unsorted, with the first row current. The rows
+    // are kept as read; a cell becomes text only when painted, sorted,
+    // exported or read.
+    void setRows(ListRows rows);
     // A long list in two steps: its first screen at once, then the rows `whole`
     // reads when the window is idle, or sooner through completeRows(), which a
     // title click and every action over all listed rows call first. The current
     // row keeps its place: the first screen is the head of the whole list.
-    using RowsReader = std::function<ResultSet()>;
-    void setFirstScreen(ResultSet firstScreen, qint64 total, RowsReader whole);
+    using RowsReader = std::function<ListRows()>;
+    void setFirstScreen(ListRows firstScreen, qint64 total, RowsReader whole);
     void completeRows();
     bool rowsComplete() const { return !pending_; }
     // The rows in the order shown.
     ResultSet shownRows() const;
     int rowCount() const;
+    // The text a cell shows, by shown row and column.
+    QString cellTextAt(int shownRow, const QString &column) const;
+    // The bytes the grid's rows take.
+    qint64 rowBytes() const;
 
     // The ids of every listed row, in the order shown (the whole list is read first).
     QList<qint64> listedIds();
@@ -69,7 +77,7 @@ public:
 
 private:
     void applyHiddenColumns();
-    void showRows(ResultSet rows);
+    void showRows(ListRows rows);
     ListModel *model_;
     QStringList hidden_;
     RowsReader pending_;

@@ -12,13 +12,13 @@
 
 namespace bv {
 
-QColor contractorRowColour(const ResultSet &rows, const QVariantList &row)
+QColor contractorRowColour(const ListRows &rows, int row)
 {
-    const QString kind = row[rows.columnIndex(QStringLiteral("typ"))].toString();
+    const QString kind = rows.value(row, QStringLiteral("typ")).toString();
     if (kind != naturalPerson && kind != legalPerson)
         return QColor();
-    return contractorComplete(kind, row[rows.columnIndex(QStringLiteral("pic_count"))].toInt()) ? QColor(Qt::green)
-                                                                                                 : QColor(Qt::white);
+    return contractorComplete(kind, rows.value(row, QStringLiteral("pic_count")).toInt()) ? QColor(Qt::green)
+                                                                                            : QColor(Qt::white);
 }
 
 const Headings &contractorPickHeadings()

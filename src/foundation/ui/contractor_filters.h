@@ -18,7 +18,7 @@ class FilterCheck;
 
 // Lime green for a contractor with its attachments complete, white for one
 // without, the grid's own colour for a contractor of neither kind.
-QColor contractorRowColour(const ResultSet &rows, const QVariantList &row);
+QColor contractorRowColour(const ListRows &rows, int row);
 
 // The pickers' headings, `typ` to `comp_shenase`.
 const Headings &contractorPickHeadings();

@@ -1,0 +1,292 @@
+// Every list of the office on 100,000 rows per table, on each engine: the
+// first screen the window shows, the counts and totals that follow it, the
+// whole list and its spreadsheet export, each beside the same statements run
+// bare through the engine's own client library on the same connection
+// (medians of alternating runs after a warm-up), with the goal each meets or
+// misses. The filled databases are kept in the folder named on the command
+// line (SQLite) and in the cluster of BORVINAT_TEST_PG (PostgreSQL), so that
+// later runs only measure. Prints one table; never fails.
+#include "bench_support.h"
+#include "borvinat_search.h"
+#include "browsergrid.h"
+#include "contractor_kinds.h"
+#include "darkhast_requests.h"
+#include "db.h"
+#include "listrows.h"
+#include "moshaveran_search.h"
+#include "naghshe_search.h"
+#include "peymankaran.h"
+#include "sabt_search.h"
+#include "sample.h"
+#include "sample_consultants.h"
+#include "schema_builder.h"
+#include "xlsxexport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace bv;
+using bv::bench::alternate;
+using bv::bench::Timing;
+using bv::bench::timed;
+
+namespace {
+constexpr int rowCount = 100000;
+constexpr int screenRows = 200;  // the frame's first screen
+constexpr int rounds = 5;
+constexpr double screenGoalMs = 100;
+constexpr double bareFactorGoal = 1.25;
+const QString filledMark = QStringLiteral("bench_lists_filled");
+
+void fill(const Db &db, QTextStream &out, const QString &engine)
+{
+    if (db.tables().contains(filledMark))
+        return;
+    buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
+    const double took = timed([&] {
+        sample::Size size;
+        size.counties = 12;
+        size.villagesPerCounty = 200;
+        size.contractors = 80;
+        size.registrationContractors = 400;
+        size.projects = size.studies = size.registrations = rowCount;
+        size.contracts = 0;
+        sample::fill(db, nullptr, size);
+        // Four attachments for every third project, twelve for every thirtieth.
+        db.transaction([&] {
+            Statement add = db.statement(
+                QStringLiteral("INSERT INTO naghshe_pic (naghshe_id, cmt, pictyp, pic) VALUES (?, ?, '.jpg', ?)"));
+            const ListRows ids = db.list(QStringLiteral("SELECT id FROM naghshe"));
+            for (int i = 0; i < ids.size(); i += 3)
+                for (int k = 0; k < (i % 30 == 0 ? 12 : 4); ++k)
+                    add.run({ids.value(i, 0), QStringLiteral("ضميمه %1").arg(k), QByteArray("x")});
+        });
+        db.transaction([&] { sample::fillConsultants(db, rowCount, rowCount, 3); });
+        bench::fillStudyContractors(db, rowCount);
+        db.exec(QStringLiteral("CREATE TABLE ") + filledMark + QStringLiteral(" (n INTEGER)"));
+        db.exec(QStringLiteral("ANALYZE"));
+    });
+    out << QStringLiteral("%1 filled 100,000 rows per table in %2 s\n").arg(engine).arg(took / 1000, 0, 'f', 0);
+    out.flush();
+}
+
+// A list as its window reads it: the first screen (with whatever the window
+// still counts before showing it), the counts that follow, the whole list.
+struct ListCase {
+    QString name;
+    std::function<void(const Db &)> screen, counts;
+    std::function<ListRows(const Db &)> whole;
+    // The same statements bare: "?" SQL with its values.
+    QStringList screenSql, countSql;
+    QString wholeSql;
+    QVariantList values;
+};
+
+double bareRun(const Db &db, const QStringList &statements, const QVariantList &values)
+{
+    return timed([&] {
+        for (const QString &sql : statements)
+            bench::bareSelect(db, sql, values);
+    });
+}
+
+QString cell(double ms, double bare)
+{
+    return QStringLiteral("%1 (%2)").arg(ms, 0, 'f', 0).arg(bare, 0, 'f', 0).rightJustified(13);
+}
+
+void measure(const Db &db, const QString &engine, const ListCase &k, QTextStream &out)
+{
+    const auto bare = [&](const QStringList &sql) { return [&db, &k, sql] { bareRun(db, sql, k.values); }; };
+    const Timing screen = alternate(rounds, [&] { k.screen(db); }, bare(k.screenSql));
+    const Timing counts = k.counts ? alternate(rounds, [&] { k.counts(db); }, bare(k.countSql)) : Timing{};
+    ListRows rows;
+    const Timing whole = alternate(rounds, [&] { rows = k.whole(db); }, bare({k.wholeSql}));
+    // The export writes what the grid shows, every cell converted on the way.
+    QTemporaryDir dir;
+    std::vector<double> exports;
+    for (int i = 0; i < 2; ++i)
+        exports.push_back(timed([&] {
+            writeSpreadsheet(dir.filePath(QStringLiteral("list.xlsx")),
+                             {rows.columns, rows.size(), [&](int r, int c) { return rows.value(r, c); }}, {});
+        }));
+    const double ratio = whole.bare > 0 ? whole.program / whole.bare : 0;
+    const bool met = screen.program < screenGoalMs && ratio <= bareFactorGoal;
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
+               .arg(k.name.leftJustified(22), engine.leftJustified(10))
+               .arg(rows.size(), 6)
+               .arg(cell(screen.program, screen.bare), k.counts ? cell(counts.program, counts.bare) : QString(13, u' '),
+                    cell(whole.program, whole.bare))
+               .arg(ratio, 5, 'f', 2)
+               .arg(bench::median(exports), 7, 'f', 0)
+               .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    out.flush();
+}
+
+std::vector<ListCase> cases(const Db &db)
+{
+    const Dialect &d = db.dialect();
+    const Session admin{QStringLiteral("admin"), QStringLiteral("admin"), 1, {}};
+    std::vector<ListCase> out;
+
+    const auto survey = [&](const QString &name, const survey::NaghsheFilters &f) {
+        const Conditions c = survey::naghsheConditions(d, f, admin);
+        out.push_back({name, [c](const Db &db) { survey::naghsheListPage(db, c, screenRows); },
+                       [c](const Db &db) {
+                           survey::naghsheTotals(db, c);
+                           survey::finalisedCount(db, c);
+                       },
+                       [c](const Db &db) { return survey::naghsheList(db, c); },
+                       {survey::naghsheListPageSql(d, c, screenRows)},
+                       {survey::naghsheTotalsSql(c), survey::naghsheFinalisedSql(c)}, survey::naghsheListSql(d, c),
+                       c.values()});
+    };
+    survey(QStringLiteral("survey browser"), {});
+    survey::NaghsheFilters three;
+    three.city = QStringList{db.scalar(QStringLiteral("SELECT city FROM naghshe ORDER BY id")).toString()};
+    three.tamin_sal = QStringLiteral("1399");
+    three.contractDates = std::pair<QString, QString>{QStringLiteral("1398/01/01"), QStringLiteral("1401/12/29")};
+    survey(QStringLiteral("survey, three filters"), three);
+
+    {
+        const Conditions c = studies::borvinatConditions(d, {}, admin);
+        out.push_back({QStringLiteral("studies browser"),
+                       [c](const Db &db) { studies::borvinatListPage(db, c, screenRows); },
+                       [c](const Db &db) { studies::borvinatTotals(db, c); },
+                       [c](const Db &db) { return studies::borvinatList(db, c); },
+                       {d.firstRows(studies::borvinatListSql(d, c), screenRows)}, {studies::borvinatTotalsSql(c)},
+                       studies::borvinatListSql(d, c), c.values()});
+    }
+    {
+        const Conditions c = sabt::jobConditions(d, {});
+        out.push_back({QStringLiteral("registration browser"),
+                       [c](const Db &db) {
+                           sabt::jobCount(db, c);
+                           sabt::jobListPage(db, c, screenRows);
+                       },
+                       {}, [c](const Db &db) { return sabt::jobList(db, c); },
+                       {sabt::jobCountSql(c), d.firstRows(sabt::jobListSql(c), screenRows)}, {}, sabt::jobListSql(c),
+                       c.values()});
+    }
+    {
+        const Conditions c = consultants::jobConditions(d, {}, admin);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM moshaveran WHERE ") + c.sql();
+        out.push_back({QStringLiteral("consultant jobs"),
+                       [c](const Db &db) {
+                           consultants::countJobs(db, c);
+                           consultants::searchJobsPage(db, c, screenRows);
+                       },
+                       {}, [c](const Db &db) { return consultants::searchJobs(db, c); },
+                       {count, d.firstRows(consultants::jobListSql(c), screenRows)}, {}, consultants::jobListSql(c),
+                       c.values()});
+    }
+    {
+        const Conditions c = survey::requestConditions(d, {});
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM baravord WHERE ") + c.sql();
+        out.push_back({QStringLiteral("estimate requests"),
+                       [c](const Db &db) {
+                           survey::countRequests(db, c);
+                           survey::searchRequests(db, c);
+                       },
+                       {}, [c](const Db &db) { return survey::searchRequests(db, c); },
+                       {count, survey::requestListSql(c)}, {}, survey::requestListSql(c), c.values()});
+    }
+    const ContractorTables &tables = study::contractorTables();
+    for (const bool browse : {true, false}) {
+        const Conditions c = contractorConditions(d, tables, {});
+        const QString sql = browse ? browseContractorsSql(db, tables, c) : pickContractorsSql(db, tables, c);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + tables.contractors + c.where();
+        const auto list = [browse, &tables](const Db &db) {
+            return browse ? browseContractors(db, tables, {}) : pickContractors(db, tables, {});
+        };
+        out.push_back({browse ? QStringLiteral("studies contractors") : QStringLiteral("studies contractor picker"),
+                       [list, &tables](const Db &db) {
+                           countContractors(db, tables, {});
+                           list(db);
+                       },
+                       {}, list, {count, sql}, {}, sql, c.values()});
+    }
+    return out;
+}
+
+// The grid's memory for the survey browser's whole list beside the bare result's.
+void memory(const Db &db, const QString &engine, QTextStream &out)
+{
+    const Conditions c = survey::naghsheConditions(db.dialect(), {}, Session{QStringLiteral("admin"), QStringLiteral("admin"), 1, {}});
+    qint64 bare = 0;
+    bench::bareSelect(db, survey::naghsheListSql(db.dialect(), c), c.values(), &bare);
+    BrowserGrid grid;
+    grid.setRows(survey::naghsheList(db, c));
+    out << QStringLiteral("%1: the survey browser's %2 rows take %3 MB in the grid, %4 MB as the bare result (%5 times; "
+                          "goal under 1.5)\n")
+               .arg(engine)
+               .arg(grid.rowCount())
+               .arg(double(grid.rowBytes()) / 1e6, 0, 'f', 1)
+               .arg(double(bare) / 1e6, 0, 'f', 1)
+               .arg(bare > 0 ? double(grid.rowBytes()) / double(bare) : 0, 0, 'f', 2);
+    out.flush();
+}
+
+void run(const QString &engine, Db &db, QTextStream &out)
+{
+    fill(db, out, engine);
+    for (const ListCase &k : cases(db))
+        measure(db, engine, k, out);
+    memory(db, engine, out);
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // The grid is a widget; the benchmark shows none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+    out << QStringLiteral("medians of %1 alternating runs after a warm-up, ms (bare statement in brackets); goal: first "
+                          "screen under %2 ms and the whole list within %3 times the bare statement\n")
+               .arg(rounds)
+               .arg(screenGoalMs)
+               .arg(bareFactorGoal);
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
+               .arg(QStringLiteral("list").leftJustified(22), QStringLiteral("engine").leftJustified(10),
+                    QStringLiteral("rows").rightJustified(6), QStringLiteral("first screen").rightJustified(13),
+                    QStringLiteral("counts").rightJustified(13), QStringLiteral("whole list").rightJustified(13),
+                    QStringLiteral("ratio"), QStringLiteral("export").rightJustified(7), QStringLiteral("goal"));
+    QString error;
+    {
+        Db db(QStringLiteral("lists-sqlite"));
+        ConnectionParams params;
+        params.engine = Engine::SQLite;
+        params.host = QDir(folder).filePath(QStringLiteral("lists.sqlite"));
+        if (db.open(params, &error))
+            run(QStringLiteral("SQLite"), db, out);
+        else
+            out << "SQLite: " << error << "\n";
+    }
+    std::optional<ConnectionParams> cluster = bench::clusterParams();
+    if (!cluster)
+        return 0;
+    ConnectionParams &params = *cluster;
+    const QString name = QStringLiteral("bv_bench_lists");
+    {
+        Db admin(QStringLiteral("lists-pg-admin"));
+        if (!admin.open(params, &error)) {
+            out << "PostgreSQL: " << error << "\n";
+            return 0;
+        }
+        if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name}).toInt() == 0)
+            admin.exec(QStringLiteral("CREATE DATABASE ") + name);
+    }
+    Db db(QStringLiteral("lists-pg"));
+    params.database = name;
+    if (db.open(params, &error))
+        run(QStringLiteral("PostgreSQL"), db, out);
+    else
+        out << "PostgreSQL: " << error << "\n";
+    return 0;
+}

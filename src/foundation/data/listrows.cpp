@@ -1,0 +1,374 @@
+#include "listrows.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTime>
+#include <cstring>
+#include <limits>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace bv {
+
+namespace {
+constexpr quint32 largestCell = (1u << 28) - 1;
+
+QString latin1(const char *data, qsizetype size)
+{
+    return QString::fromLatin1(data, size);
+}
+}  // namespace
+
+ListRows::ListRows(const ResultSet &rows)
+{
+    columns = rows.columns;
+    cells_.reserve(rows.rows.size() * size_t(columns.size()));
+    for (const QVariantList &row : rows.rows) {
+        addRow();
+        for (const QVariant &v : row)
+            addVariant(v);
+    }
+}
+
+void ListRows::addNull(int nullType)
+{
+    cells_.push_back({quint32(nullType), 0, quint32(Kind::Null)});
+}
+
+void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
+{
+    if (quint64(arena_.size()) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
+        // Beyond what eight bytes can point at: kept whole beside the arena.
+        addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
+        return;
+    }
+    cells_.push_back({quint32(arena_.size()), quint32(size), quint32(kind)});
+    arena_.append(utf8, size);
+}
+
+void ListRows::addReal(double value)
+{
+    addText(Kind::Real, reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void ListRows::addVariant(const QVariant &v)
+{
+    if (v.isNull()) {
+        addNull(v.typeId());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray text = v.toString().toUtf8();
+        addText(Kind::Text, text.constData(), text.size());
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const QByteArray text = QByteArray::number(v.toLongLong());
+        addText(v.typeId() == QMetaType::Int ? Kind::Int32 : Kind::Int64, text.constData(), text.size());
+        return;
+    }
+    case QMetaType::Double: addReal(v.toDouble()); return;
+    case QMetaType::Bool: addText(Kind::Bool, v.toBool() ? "t" : "f", 1); return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        addText(Kind::Bytes, bytes.constData(), bytes.size());
+        return;
+    }
+    default:
+        cells_.push_back({quint32(others_.size()), 0, quint32(Kind::Other)});
+        others_.push_back(v);
+        return;
+    }
+}
+
+QVariant ListRows::value(int row, int column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
+        return {};
+    const Cell &cell = cells_[size_t(row) * size_t(columns.size()) + size_t(column)];
+    const char *data = arena_.constData() + cell.offset;
+    const qsizetype size = cell.size;
+    switch (Kind(cell.kind)) {
+    case Kind::Null: return QVariant(QMetaType(int(cell.offset)));
+    case Kind::Text: return QString::fromUtf8(data, size);
+    case Kind::Int32: return QByteArray::fromRawData(data, size).toInt();
+    case Kind::Int64: return QByteArray::fromRawData(data, size).toLongLong();
+    case Kind::BigInt:
+        if (size > 0 && data[0] == '-')
+            return QByteArray::fromRawData(data, size).toLongLong();
+        return QByteArray::fromRawData(data, size).toULongLong();
+    case Kind::Real: {
+        double d = 0;
+        std::memcpy(&d, data, sizeof d);
+        return d;
+    }
+    case Kind::RealText: {
+        if (numericAsText)
+            return latin1(data, size);
+        bool ok = false;
+        const double d = QByteArray::fromRawData(data, size).toDouble(&ok);
+        if (ok)
+            return d;
+        const QByteArray text(data, size);
+        if (text.compare("NaN", Qt::CaseInsensitive) == 0)
+            return std::numeric_limits<double>::quiet_NaN();
+        if (text.compare("Infinity", Qt::CaseInsensitive) == 0)
+            return std::numeric_limits<double>::infinity();
+        if (text.compare("-Infinity", Qt::CaseInsensitive) == 0)
+            return -std::numeric_limits<double>::infinity();
+        return {};
+    }
+    case Kind::Bool: return size > 0 && data[0] == 't';
+    case Kind::Date: return QDate::fromString(latin1(data, size), Qt::ISODate);
+    case Kind::Time: return QTime::fromString(latin1(data, size), Qt::ISODate);
+    case Kind::DateTime: {
+        // A server time without its zone reads as UTC, as the driver reads it.
+        const QString text = latin1(data, size);
+        const QStringView clock = QStringView(text).mid(11);
+        if (clock.contains(u'-') || clock.contains(u'+') || clock.endsWith(u'Z'))
+            return QDateTime::fromString(text, Qt::ISODate);
+        return QDateTime::fromString(text + u'Z', Qt::ISODate);
+    }
+    case Kind::Bytes: return QByteArray(data, size);
+    case Kind::Other: return others_[cell.offset];
+    }
+    return {};
+}
+
+ResultSet ListRows::toResultSet(const std::vector<int> &rows) const
+{
+    ResultSet out;
+    out.columns = columns;
+    out.rows.reserve(rows.size());
+    for (const int r : rows) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            row << value(r, c);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+ResultSet ListRows::toResultSet() const
+{
+    std::vector<int> all(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r)
+        all[size_t(r)] = r;
+    return toResultSet(all);
+}
+
+qint64 ListRows::bytes() const
+{
+    return qint64(cells_.capacity() * sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
+}
+
+// --- reading a statement straight into a list
+
+namespace {
+
+// SQLite: the statement stepped through the engine's own interface on the
+// connection's handle, each cell kept by its storage class.
+ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+    struct Finalize {
+        sqlite3_stmt *st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+    }
+    ListRows out;
+    const int columns = sqlite3_column_count(st);
+    for (int c = 0; c < columns; ++c)
+        out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        out.addRow();
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                out.addText(ListRows::Kind::Int64, t, sqlite3_column_bytes(st, c));
+                break;
+            }
+            case SQLITE_FLOAT: out.addReal(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: out.addNull(QMetaType::QString); break;
+            case SQLITE_BLOB: {
+                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
+                out.addText(ListRows::Kind::Bytes, b, sqlite3_column_bytes(st, c));
+                break;
+            }
+            default: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                out.addText(ListRows::Kind::Text, t, sqlite3_column_bytes(st, c));
+                break;
+            }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+    return out;
+}
+
+// PostgreSQL's type numbers of the columns a list can hold.
+ListRows::Kind kindOfPgType(Oid type, int *nullType)
+{
+    switch (type) {
+    case 16: *nullType = QMetaType::Bool; return ListRows::Kind::Bool;
+    case 20: *nullType = QMetaType::LongLong; return ListRows::Kind::BigInt;
+    case 21:
+    case 23:
+    case 26: *nullType = QMetaType::Int; return ListRows::Kind::Int32;
+    case 700:
+    case 701:
+    case 1700: *nullType = QMetaType::Double; return ListRows::Kind::RealText;
+    case 1082: *nullType = QMetaType::QDate; return ListRows::Kind::Date;
+    case 1083:
+    case 1266: *nullType = QMetaType::QTime; return ListRows::Kind::Time;
+    case 1114:
+    case 1184: *nullType = QMetaType::QDateTime; return ListRows::Kind::DateTime;
+    case 17: *nullType = QMetaType::QByteArray; return ListRows::Kind::Bytes;
+    default: *nullType = QMetaType::QString; return ListRows::Kind::Text;
+    }
+}
+
+// "?" placeholders as PostgreSQL's numbered ones, outside quoted text.
+QByteArray numberedPlaceholders(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+        } else if (ch == u'?') {
+            out += QStringLiteral("$") + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    return out.toUtf8();
+}
+
+// PostgreSQL: the statement run through libpq on the connection's handle, its
+// text result copied into the arena column by column type.
+ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params, bool numericAsText, bool *lost)
+{
+    std::vector<QByteArray> bound;
+    std::vector<const char *> values;
+    std::vector<int> lengths, formats;
+    bound.reserve(size_t(params.size()));
+    for (const QVariant &v : params) {
+        const bool bytes = v.typeId() == QMetaType::QByteArray;
+        bound.push_back(v.isNull() ? QByteArray() : bytes ? v.toByteArray() : v.toString().toUtf8());
+        values.push_back(v.isNull() ? nullptr : bound.back().constData());
+        lengths.push_back(int(bound.back().size()));
+        formats.push_back(bytes ? 1 : 0);
+    }
+    PGresult *r = PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
+                               lengths.data(), formats.data(), 0);
+    struct Clear {
+        PGresult *r;
+        ~Clear() { PQclear(r); }
+    } clear{r};
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        *lost = PQstatus(h) == CONNECTION_BAD;
+        throw DbError(QString::fromUtf8(PQresultErrorMessage(r)) + QStringLiteral("\n") + sql);
+    }
+    ListRows out;
+    out.numericAsText = numericAsText;
+    const int columns = PQnfields(r), rows = PQntuples(r);
+    std::vector<ListRows::Kind> kinds(static_cast<size_t>(columns));
+    std::vector<int> nullTypes(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        out.columns << QString::fromUtf8(PQfname(r, c)).toLower();
+        kinds[size_t(c)] = kindOfPgType(PQftype(r, c), &nullTypes[size_t(c)]);
+    }
+    for (int i = 0; i < rows; ++i) {
+        out.addRow();
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(r, i, c)) {
+                out.addNull(nullTypes[size_t(c)]);
+            } else if (kinds[size_t(c)] == ListRows::Kind::Bytes) {
+                size_t size = 0;
+                unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(PQgetvalue(r, i, c)), &size);
+                out.addText(ListRows::Kind::Bytes, reinterpret_cast<const char *>(bytes), qsizetype(size));
+                PQfreemem(bytes);
+            } else {
+                out.addText(kinds[size_t(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ListRows Db::list(const QString &sql, const QVariantList &params) const
+{
+    for (bool again = true;; again = false) {
+        ready();
+        const QVariant handle = this->handle().driver()->handle();
+        const Engine engine = dialect().engine();
+        if (engine == Engine::SQLite && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            return readSqlite(*static_cast<sqlite3 *const *>(handle.data()), sql, params);
+        // The driver's handle is named after libpq's struct.
+        if (engine != Engine::PostgreSQL
+            || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+            return ListRows(select(sql, params));
+        bool lost = false;
+        try {
+            return readPostgres(*static_cast<PGconn *const *>(handle.data()), sql, params,
+                                this->handle().driver()->numericalPrecisionPolicy() == QSql::HighPrecision, &lost);
+        } catch (const DbError &) {
+            if (!lost)
+                throw;
+            // A list only reads: outside a transaction it is read once more on a new connection.
+            if (depth_ == 0 && !alive() && again)
+                continue;
+            throw ConnectionLost();
+        }
+    }
+}
+
+}  // namespace bv

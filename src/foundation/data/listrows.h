@@ -1,0 +1,68 @@
+#pragma once
+// The rows of a list kept as the engine hands them over: one arena of UTF-8
+// text per result and eight bytes per cell. A cell becomes a QVariant (the
+// same one the Qt driver would have made) only when it is read, so a list of
+// 100,000 rows costs what the statement costs, not 5 million variants.
+#include "db.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace bv {
+
+class ListRows {
+public:
+    // How a cell's bytes read back. Null, Text and Bytes are common to all
+    // engines; the others follow the column types the drivers know.
+    enum class Kind : quint8 {
+        Null, Text, Int32, Int64, Real, RealText, Bool, Date, Time, DateTime, Bytes, Other,
+        BigInt  // PostgreSQL's bigint: unsigned unless negative, as its driver reads it
+    };
+
+    ListRows() = default;
+    // The rows of a statement read through the Qt driver (engines without a
+    // reader of their own, and searches that build their rows in the program).
+    ListRows(const ResultSet &rows);  // NOLINT: every ResultSet is a list
+
+    QStringList columns;
+    int columnIndex(const QString &name) const { return int(columns.indexOf(name.toLower())); }
+    int size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+
+    // Numbers with decimals (PostgreSQL numeric) read as text when the
+    // connection reads them at full precision, as the driver does.
+    bool numericAsText = false;
+
+    // The cell as the Qt driver returns it; invalid outside the list.
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &column) const { return value(row, columnIndex(column)); }
+    // Every cell of `rows` (indexes into this list), in that order.
+    ResultSet toResultSet(const std::vector<int> &rows) const;
+    ResultSet toResultSet() const;
+    // For the callers that want every cell as a variant (documents, tests).
+    operator ResultSet() const { return toResultSet(); }  // NOLINT
+    // The bytes the list holds, for the memory the grid takes.
+    qint64 bytes() const;
+
+    // --- filling, a row at a time, each cell in column order
+    void addRow() { ++rows_; }
+    void addNull(int nullType);
+    void addText(Kind kind, const char *utf8, qsizetype size);
+    void addReal(double value);
+    void addVariant(const QVariant &value);
+
+private:
+    struct Cell {
+        quint32 offset;
+        quint32 size : 28;
+        quint32 kind : 4;
+    };
+    std::vector<Cell> cells_;
+    QByteArray arena_;
+    std::vector<QVariant> others_;  // cells of types no engine hands to a list
+    int rows_ = 0;
+};
+
+}  // namespace bv

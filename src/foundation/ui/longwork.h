@@ -1,0 +1,47 @@
+#pragma once
+// The sign of life of work that can pass half a second: a progress dialog that
+// appears only once the work has taken that long, with a cancel button where
+// stopping leaves nothing half-written.
+#include "xlsxexport.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace bv {
+
+// The caption of a spreadsheet being written.
+inline const QString spreadsheetWork = QStringLiteral("ساخت فايل اکسل");
+
+class LongWork {
+public:
+    static constexpr int shownAfterMs = 500;
+
+    LongWork(const QString &caption, bool cancellable, QWidget *parent, int shownAfter = shownAfterMs);
+    ~LongWork();
+    LongWork(const LongWork &) = delete;
+    LongWork &operator=(const LongWork &) = delete;
+
+    // `done` of `total` steps are done; false once the clerk has cancelled.
+    bool step(qint64 done, qint64 total);
+    // step() for work told by rows.
+    RowProgress rows()
+    {
+        return [this](int done, int total) { return step(done, total); };
+    }
+    // The dialog, once shown; null before.
+    QProgressDialog *dialog() const { return dialog_.get(); }
+
+private:
+    QString caption_;
+    bool cancellable_;
+    QWidget *parent_;
+    int shownAfter_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace bv
