@@ -199,7 +199,7 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     connect(prot_no, &QComboBox::currentTextChanged, this, &naghshe_ins::contractChanged);
     connect(Label40, &ClickLabel::clicked, this, &naghshe_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &naghshe_ins::clearContractor);
-    connect(Label51, &ClickLabel::clicked, this, &naghshe_ins::chooseVillage);
+    connect(Label51, &ClickLabel::clicked, this, [this] { village_->pickFromRegistry(); });
     connect(ins_btn, &QPushButton::clicked, this, &naghshe_ins::registerProject);
     connect(edit_btn, &QPushButton::clicked, this, &naghshe_ins::saveEdit);
 }
@@ -325,11 +325,6 @@ void naghshe_ins::clearContractor()
     peymankar->setCurrentText(QString());
 }
 
-void naghshe_ins::chooseVillage()
-{
-    village_->pickFromRegistry();
-}
-
 void naghshe_ins::startNew()
 {
     editedId_ = 0;
@@ -400,27 +395,17 @@ bool naghshe_ins::registerProject()
         }
         const bool wantsStudy =
             ui().question(QStringLiteral("آيا ميخواهيد اطلاعات اين نقشه در بخش مطالعات نيز ثبت گردد؟"));
-        // Looked at again with the keys held: another clerk may have registered meanwhile.
-        bool studyTaken = false;
-        qint64 id = 0;
-        if (!insertUnlessDuplicate(
-                db, QStringLiteral("naghshe"), {}, [&] { return survey::projectExists(db, t); },
-                [&] {
-                    if (wantsStudy) {
-                        lockKey(db, QStringLiteral("borvinat"), {});
-                        studyTaken = survey::studyExists(db, t);
-                    }
-                    id = survey::registerProject(db, t, *values, session().karbar, wantsStudy && !studyTaken);
-                })) {
+        const survey::NewProject p = survey::registerNewProject(db, t, *values, session().karbar, wantsStudy);
+        if (p.duplicate) {
             ui().message(survey::duplicateProjectMessage);
             return false;
         }
         ui().message(QStringLiteral("ثبت شد"));
-        if (studyTaken)
+        if (p.studyTaken)
             ui().message(survey::duplicateStudyMessage);
         else if (wantsStudy)
             ui().message(QStringLiteral("نقشه در بخش مطالعات نيز ثبت شد"));
-        emit saved(id);
+        emit saved(p.id);
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
         return false;

@@ -42,10 +42,9 @@ public:
     // The scale and contract look-ups run when their field changes.
     void scaleChanged();
     void contractChanged();
-    // "انتخاب پيمانکار" / "حذف پيمانکار" / "- - -".
+    // "انتخاب پيمانکار" / "حذف پيمانکار" ("- - -" picks the village from the registry).
     void chooseContractor();
     void clearContractor();
-    void chooseVillage();
     // The texts typed, by column.
     survey::Typed typed() const;
 

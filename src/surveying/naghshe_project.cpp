@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "contractor_kinds.h"
 #include "money.h"
+#include "rowguard.h"
 #include "typed_row.h"
 #include "text.h"
 
@@ -195,6 +196,22 @@ qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &va
         insertStudy(db, typed, user);
     });
     return id;
+}
+
+NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+                              bool wantsStudy)
+{
+    NewProject p;
+    p.duplicate = !insertUnlessDuplicate(
+        db, QStringLiteral("naghshe"), {}, [&] { return projectExists(db, typed); },
+        [&] {
+            if (wantsStudy) {
+                lockKey(db, QStringLiteral("borvinat"), {});
+                p.studyTaken = studyExists(db, typed);
+            }
+            p.id = registerProject(db, typed, values, user, wantsStudy && !p.studyTaken);
+        });
+    return p;
 }
 
 void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValues &values, const QString &user)

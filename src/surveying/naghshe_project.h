@@ -60,6 +60,16 @@ void insertStudy(const Db &db, const Typed &typed, const QString &user);
 // row and its log row, all in one transaction. Returns the project's id.
 qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
                        bool withStudy);
+// Registers a new project unless one with its keys exists, checked with the
+// registrations held so that two clerks cannot both register it; with
+// `wantsStudy`, its study too unless a matching one exists.
+struct NewProject {
+    bool duplicate = false;
+    bool studyTaken = false;
+    qint64 id = 0;
+};
+NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+                              bool wantsStudy);
 // Updates project `id`, keeps the matching studies' area in step and logs it, in one transaction.
 void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValues &values, const QString &user);
 
