@@ -1,10 +1,9 @@
 #pragma once
 // The backup window: a folder and the button that writes today's backup there.
+#include "window_parts.h"
 #include <QDialog>
 
 class QFileSystemModel;
-class QLineEdit;
-class QPushButton;
 class QTreeView;
 
 namespace bv {

@@ -1,9 +1,7 @@
 #pragma once
 // The change-password window, opened from the login window.
+#include "window_parts.h"
 #include <QDialog>
-
-class QLineEdit;
-class QPushButton;
 
 namespace bv {
 

@@ -3,12 +3,8 @@
 // configured. Three ways on: the office's server (the connection settings
 // window), a new database on this computer, or the sample office. Each ends
 // with the connection saved and the login window waiting.
+#include "window_parts.h"
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace bv {
 

@@ -1,17 +1,11 @@
 #pragma once
 // The login window: the application's main window (closing it ends the program).
 #include "connection.h"
+#include "window_parts.h"
 
 #include <QWidget>
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace bv {
-
-class ClickLabel;
 
 class login : public QWidget {
     Q_OBJECT

@@ -173,13 +173,11 @@ void payam::send()
         if (prs_list->item(i)->checkState() == Qt::Checked)
             ticked << prs_list->item(i)->data(Qt::UserRole).toLongLong();
     SendResult result;
-    try {
-        result = sendMessage(dm().main(), session().prsId, ticked, typedText(mozo),
-                             normalizeYeh(cmt->toPlainText()), jalaliToday());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] {
+            result = sendMessage(dm().main(), session().prsId, ticked, typedText(mozo),
+                                 normalizeYeh(cmt->toPlainText()), jalaliToday());
+        }))
         return;
-    }
     refresh();
     ui().message(sendReport(result));
 }
@@ -189,12 +187,8 @@ void payam::markRead()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    try {
-        bv::markRead(dm().main(), id.toLongLong(), jalaliToday());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { bv::markRead(dm().main(), id.toLongLong(), jalaliToday()); }))
         return;
-    }
     refresh();
     updateMenuCaption();
 }
@@ -238,12 +232,8 @@ void payam::deleteCurrent()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    try {
-        deleteMessage(dm().main(), id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { deleteMessage(dm().main(), id.toLongLong()); }))
         return;
-    }
     ui().message(QStringLiteral("حذف شد"));
     refresh();
 }
@@ -252,12 +242,8 @@ void payam::deleteAllRead()
 {
     if (refuseUnlessAdmin())
         return;
-    try {
-        deleteReadMessages(dm().main());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { deleteReadMessages(dm().main()); }))
         return;
-    }
     ui().message(QStringLiteral("حذف شد"));
     refresh();
 }
@@ -270,12 +256,8 @@ void payam::deleteSelected()
     QList<qint64> ids;
     for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
         ids << shown.value(index.row(), QStringLiteral("id")).toLongLong();
-    try {
-        deleteReadAmong(dm().main(), ids);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { deleteReadAmong(dm().main(), ids); }))
         return;
-    }
     ui().message(QStringLiteral("حذف شد"));
     refresh();
 }

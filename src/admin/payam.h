@@ -1,19 +1,11 @@
 #pragma once
 // The messages window: received messages, sending, reading and (for the user
 // name "admin") deleting.
+#include "window_parts.h"
 #include <QDialog>
 #include <optional>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class payam : public QDialog {
     Q_OBJECT

@@ -93,12 +93,8 @@ void phone::search()
 void phone::registerEntry()
 {
     PhoneAdd result;
-    try {
-        result = addPhone(dm().main(), typedText(name), typedText(tel), typedText(cmt));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { result = addPhone(dm().main(), typedText(name), typedText(tel), typedText(cmt)); }))
         return;
-    }
     switch (result) {
     case PhoneAdd::EmptyName: ui().message(QStringLiteral("لطفا مقدار مناسب را وارد نماييد")); return;
     case PhoneAdd::Duplicate: ui().message(QStringLiteral("نام تکراري است")); return;
@@ -117,12 +113,8 @@ void phone::deleteEntry()
     name->setText(DBGrid1->currentValue(QStringLiteral("name")).toString());
     tel->setText(DBGrid1->currentValue(QStringLiteral("tel")).toString());
     cmt->setText(DBGrid1->currentValue(QStringLiteral("cmt")).toString());
-    try {
-        removePhone(dm().main(), id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { removePhone(dm().main(), id.toLongLong()); }))
         return;
-    }
     ui().message(QStringLiteral("حذف شد"));
     search();
 }

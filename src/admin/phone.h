@@ -1,18 +1,11 @@
 #pragma once
 // The phone book window.
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class phone : public QDialog {
     Q_OBJECT

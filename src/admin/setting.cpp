@@ -88,12 +88,8 @@ void setting::registerItem()
     if (!ins_btn->isEnabled())
         return;
     LookupAdd result;
-    try {
-        result = addLookupItem(dm().main(), component->currentText(), typedText(cmt));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { result = addLookupItem(dm().main(), component->currentText(), typedText(cmt)); }))
         return;
-    }
     switch (result) {
     case LookupAdd::Empty: ui().message(emptyItem); break;
     case LookupAdd::Duplicate: ui().message(duplicateItem); break;

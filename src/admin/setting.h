@@ -1,17 +1,11 @@
 #pragma once
 // The settings window: edits the lookup lists of table `setting`.
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class setting : public QDialog {
     Q_OBJECT

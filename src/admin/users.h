@@ -3,24 +3,13 @@
 #include "accounts.h"
 #include "rowguard.h"
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <array>
 #include <map>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QToolButton;
-
 namespace bv {
-
-class BrowserGrid;
-class FilterCheck;
 
 class users : public QDialog {
     Q_OBJECT

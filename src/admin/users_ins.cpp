@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace bv {
 
@@ -39,8 +40,6 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
                    {QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"), QStringLiteral("admin")},
                    false);
     status = f.text("status");
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام كاربري (کد ملي)"), us},
@@ -51,12 +50,8 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
                                                  {QStringLiteral("موبايل"), mobile},
                                                  {QStringLiteral("سطح"), lev},
                                                  {QStringLiteral("وضعيت"), status}}));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    layout->addLayout(buttons);
-    connect(ins_btn, &QPushButton::clicked, this, &users_ins::insert);
-    connect(edit_btn, &QPushButton::clicked, this, &users_ins::edit);
+    std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
+        layout, [this] { insert(); }, [this] { edit(); });
 }
 
 void users_ins::fillLists()
@@ -104,16 +99,25 @@ Account users_ins::typed() const
     return {editedId_, at("us"), at("lev"), at("nam"), at("ostan"), at("semat"), at("mobile"), at("status")};
 }
 
-bool users_ins::insert()
+std::optional<Account> users_ins::named()
 {
     if (!form_->acceptTyped())
-        return false;
-    const Account account = typed();
+        return std::nullopt;
+    Account account = typed();
     if (account.us.isEmpty()) {
         ui().message(noUserName);
         us->setFocus();
-        return false;
+        return std::nullopt;
     }
+    return account;
+}
+
+bool users_ins::insert()
+{
+    const std::optional<Account> named = this->named();
+    if (!named)
+        return false;
+    const Account &account = *named;
     if (typedText(ps).isEmpty()) {
         ui().message(QStringLiteral("رمز عبور را وارد نمائيد"));
         ps->setFocus();
@@ -126,54 +130,40 @@ bool users_ins::insert()
         lev->setFocus();
         return false;
     }
-    try {
-        const Db &db = dm().main();
-        if (!insertUnlessDuplicate(
+    const Db &db = dm().main();
+    const bool written = saveShowing(
+        [&] {
+            return EntryForm::insertNew(
                 db, QStringLiteral("users"), {account.us}, [&] { return userNameTaken(db, account.us); },
-                [&] { insertAccount(db, account, typedText(ps), session().karbar); })) {
-            ui().message(duplicateName);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    emit saved();
-    return true;
+                [&] { insertAccount(db, account, typedText(ps), session().karbar); }, duplicateName);
+        },
+        EntryForm::registeredText);
+    if (written)
+        emit saved();
+    return written;
 }
 
 bool users_ins::edit()
 {
-    if (!form_->acceptTyped())
+    const std::optional<Account> named = this->named();
+    if (!named)
         return false;
-    const Account account = typed();
-    if (account.us.isEmpty()) {
-        ui().message(noUserName);
-        us->setFocus();
-        return false;
-    }
-    try {
-        const Db &db = dm().main();
+    const Account &account = *named;
+    const Db &db = dm().main();
+    const auto write = [&] {
         if (userNameTaken(db, account.us, account.id)) {
             ui().message(duplicateName);
             return false;
         }
-        if (!guard_.save(
-                db, [&] { updateAccount(db, account, typedText(ps), session().karbar); },
-                [this](const Row &) {
-                    Account stored;
-                    stored.id = editedId_;
-                    startEdit(stored);
-                }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    emit saved();
-    accept();
-    return true;
+        return guard_.save(
+            db, [&] { updateAccount(db, account, typedText(ps), session().karbar); },
+            [this](const Row &) {
+                Account stored;
+                stored.id = editedId_;
+                startEdit(stored);
+            });
+    };
+    return form_->saveAndClose(write, {}, [this] { emit saved(); });
 }
 
 }  // namespace bv

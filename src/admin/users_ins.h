@@ -2,16 +2,12 @@
 // The account entry window: a new account, or the edit of the one chosen.
 #include "accounts.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include <optional>
 
 namespace bv {
-
-class EntryForm;
 
 class users_ins : public QDialog {
     Q_OBJECT
@@ -36,6 +32,8 @@ signals:
 private:
     void fillLists();
     Account typed() const;
+    // What is typed, when the boxes are accepted and a user name is given; nothing after a message.
+    std::optional<Account> named();
     EntryForm *form_;
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("users"), {"us", "lev", "ostan", "semat", "mobile", "nam", "status"}};

@@ -4,18 +4,13 @@
 // use it as a village picker through pickVillage().
 #include "browserframe.h"
 #include "villages.h"
+#include "window_parts.h"
 
 #include <optional>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
 class QProgressBar;
 
 namespace bv {
-
-class FilterCheck;
 
 class abadiha : public BrowserFrame {
     Q_OBJECT

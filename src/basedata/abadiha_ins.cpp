@@ -122,8 +122,7 @@ void abadiha_ins::startNew()
 {
     editedId_ = 0;
     clearInputs();
-    ins_btn->show();
-    edit_btn->hide();
+    EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
 void abadiha_ins::startEdit(const Village &listed)
@@ -148,8 +147,7 @@ void abadiha_ins::startEdit(const Village &listed)
                                           .dehestan = place.dehestan}));
     });
     form_->show(shown);
-    ins_btn->hide();
-    edit_btn->show();
+    EntryForm::showButtons(ins_btn, edit_btn, false);
 }
 
 Village abadiha_ins::typed() const
@@ -205,22 +203,14 @@ void abadiha_ins::codChanged() { levelChanged(5); }
 
 void abadiha_ins::save(const std::function<std::optional<QString>()> &write, const QString &done)
 {
-    std::optional<QString> refusal;
-    try {
-        refusal = write();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    if (!refusal)
-        return;
-    if (!refusal->isEmpty()) {
-        ui().message(*refusal);
-        return;
-    }
-    ui().message(done);
-    emit saved();
-    accept();
+    form_->saveAndClose(
+        [&] {
+            const std::optional<QString> refusal = write();
+            if (refusal && !refusal->isEmpty())
+                ui().message(*refusal);
+            return refusal && refusal->isEmpty();
+        },
+        done, [this] { emit saved(); });
 }
 
 void abadiha_ins::insertVillage()

@@ -3,19 +3,13 @@
 // (only "ويرايش", for the village whose id it captured when it opened).
 #include "rowguard.h"
 #include "villages.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class ClickLabel;
-class EntryForm;
 
 class abadiha_ins : public QDialog {
     Q_OBJECT

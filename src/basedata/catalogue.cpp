@@ -183,12 +183,8 @@ void catalogue::list()
 void catalogue::registerItem()
 {
     CatalogueAdd outcome;
-    try {
-        outcome = addCatalogueItem(dm().main(), table_, typed());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { outcome = addCatalogueItem(dm().main(), table_, typed()); }))
         return;
-    }
     switch (outcome.result) {
     case CatalogueAddResult::Empty:
     case CatalogueAddResult::BadNumber:
@@ -211,12 +207,8 @@ void catalogue::deleteItem()
         return;
     for (const CatalogueField &field : table_.fields)
         showValue(field, DBGrid1->currentValue(QString::fromLatin1(field.column)));
-    try {
-        removeCatalogueItem(dm().main(), table_, id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { removeCatalogueItem(dm().main(), table_, id.toLongLong()); }))
         return;
-    }
     showTotal();
     if (table_.confirms)
         ui().message(QStringLiteral("حذف شد"));

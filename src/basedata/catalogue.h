@@ -4,20 +4,12 @@
 // catalogue; catalogue_of<Id> gives each its own instance for the run.
 #include "catalogues.h"
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <map>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class catalogue : public QDialog {
     Q_OBJECT

@@ -3,14 +3,9 @@
 // on them.
 #include "browserframe.h"
 #include "moshaveran_search.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
 
 class moshaveran : public BrowserFrame {
     Q_OBJECT

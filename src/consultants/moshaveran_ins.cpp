@@ -64,16 +64,7 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     auto *stepBox = new QGroupBox(this);
     auto *stepLayout = new QVBoxLayout(stepBox);
-    for (const consultants::Step &s : consultants::stepsOf(false)) {
-        auto *row = new StepRow(s.caption, s.hasDate, stepBox);
-        row->setObjectName(s.column);
-        for (const QString &column : {s.column, s.dateColumn(), s.approvalColumn()})
-            guard_.setLabel(column, s.caption);
-        stepLayout->addWidget(row);
-        steps_.push_back(row);
-        if (row->dat)
-            dates_ << row->dat;
-    }
+    steps_ = addStepRows(false, stepLayout, guard_, dates_);
     bazdid = steps_[0];
     estelam = steps_[1];
     dehyar = steps_[2];
@@ -161,13 +152,7 @@ consultants::JobTexts moshaveran_ins::typed() const
     consultants::JobTexts t = form_->typed();
     t["harim"] = harim->stored();
     t["tahvil_map"] = tahvil_map->stored();
-    for (const StepRow *row : steps_) {
-        const QString step = row->objectName();
-        t[step] = row->stored();
-        if (row->dat)
-            t[step + QStringLiteral("_dat")] = row->date();
-        t[step + QStringLiteral("_t")] = row->approval();
-    }
+    typeSteps(steps_, t);
     return t;
 }
 
@@ -220,11 +205,7 @@ bool moshaveran_ins::startEdit(qint64 id)
     village_->showPlace(placeOf(job));
     harim->setStored(job.value(QStringLiteral("harim")).toString());
     tahvil_map->setStored(job.value(QStringLiteral("tahvil_map")).toString());
-    for (StepRow *row : steps_) {
-        const QString step = row->objectName();
-        row->load(job.value(step).toString(), job.value(step + QStringLiteral("_dat")).toString(),
-                  job.value(step + QStringLiteral("_t")).toString());
-    }
+    loadSteps(steps_, job);
     estelam_n->clear();
     showOffices(offices);
     shownOffices_ = offices.ticked;
@@ -238,43 +219,30 @@ bool moshaveran_ins::registerJob()
         return false;
     const consultants::JobTexts t = typed();
     qint64 id = 0;
-    try {
-        const Db &db = dm().main();
-        if (!insertUnlessDuplicate(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return EntryForm::insertNew(
                 db, QStringLiteral("moshaveran"), {}, [&] { return consultants::jobExists(db, t); },
-                [&] { id = consultants::registerJob(db, t, tickedOffices(), session().karbar); })) {
-            ui().message(consultants::duplicateJobMessage);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    emit saved(id);
-    accept();
-    return true;
+                [&] { id = consultants::registerJob(db, t, tickedOffices(), session().karbar); },
+                consultants::duplicateJobMessage);
+        },
+        EntryForm::registeredText, [&] { emit saved(id); });
 }
 
 bool moshaveran_ins::saveEdit()
 {
     if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
-    try {
-        const Db &db = dm().main();
-        if (!guard_.save(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return guard_.save(
                 db,
                 [&] { consultants::editJob(db, editedId_, typed(), tickedOffices(), session().karbar, shownOffices_); },
-                [this](const Row &) { startEdit(editedId_); }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    emit saved(editedId_);
-    accept();
-    return true;
+                [this](const Row &) { startEdit(editedId_); });
+        },
+        EntryForm::editedText, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

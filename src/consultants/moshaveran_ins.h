@@ -3,22 +3,15 @@
 // agent and the seven first workflow steps with their inquiry offices.
 #include "moshaveran_job.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <vector>
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
 namespace bv {
 
-class EntryForm;
-class JalaliDateEdit;
 class StepRow;
 class VillageChoice;
-class YesNoChoice;
 
 class moshaveran_ins : public QDialog {
     Q_OBJECT

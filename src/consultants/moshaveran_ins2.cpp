@@ -21,15 +21,7 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("moshaveran_ins2"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش مشاوران2"));
     auto *layout = new QVBoxLayout(this);
-    for (const consultants::Step &s : consultants::stepsOf(true)) {
-        auto *row = new StepRow(s.caption, s.hasDate, this);
-        row->setObjectName(s.column);
-        layout->addWidget(row);
-        steps_.push_back(row);
-        dates_ << row->dat;
-        for (const QString &column : {s.column, s.dateColumn(), s.approvalColumn()})
-            guard_.setLabel(column, s.caption);
-    }
+    steps_ = addStepRows(true, layout, guard_, dates_);
     tasvib = steps_[0];
     kargoroh = steps_[1];
     cd_map = steps_[2];
@@ -62,12 +54,7 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
 consultants::JobTexts moshaveran_ins2::typed() const
 {
     consultants::JobTexts t;
-    for (const StepRow *row : steps_) {
-        const QString step = row->objectName();
-        t[step] = row->stored();
-        t[step + QStringLiteral("_dat")] = row->date();
-        t[step + QStringLiteral("_t")] = row->approval();
-    }
+    typeSteps(steps_, t);
     t.insert(form_->typed());
     return t;
 }
@@ -75,16 +62,14 @@ consultants::JobTexts moshaveran_ins2::typed() const
 bool moshaveran_ins2::startLater(qint64 id)
 {
     Row job;
-    try {
-        const Db &db = dm().main();
-        job = consultants::jobRow(db, id);
-        // Remembered as shown, for the save to find another clerk's change.
-        if (!job.isEmpty())
-            job = guard_.loadOver(db, id, job);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] {
+            const Db &db = dm().main();
+            job = consultants::jobRow(db, id);
+            // Remembered as shown, for the save to find another clerk's change.
+            if (!job.isEmpty())
+                job = guard_.loadOver(db, id, job);
+        }))
         return false;
-    }
     if (job.isEmpty()) {
         ui().message(consultants::jobGoneMessage, MessageKind::Warning);
         return false;
@@ -92,12 +77,9 @@ bool moshaveran_ins2::startLater(qint64 id)
     editedId_ = id;
     // Approvals and the opinion follow the user who opens the window now.
     const bool approvals = session().level != QLatin1String("city");
-    for (StepRow *row : steps_) {
-        const QString step = row->objectName();
-        row->load(job.value(step).toString(), job.value(step + QStringLiteral("_dat")).toString(),
-                  job.value(step + QStringLiteral("_t")).toString());
+    loadSteps(steps_, job);
+    for (StepRow *row : steps_)
         row->setApprovalAllowed(approvals);
-    }
     form_->show(job);
     nazar_cmt->setEnabled(approvals);
     return true;
@@ -107,20 +89,14 @@ bool moshaveran_ins2::saveLater()
 {
     if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
-    try {
-        const Db &db = dm().main();
-        if (!guard_.save(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return guard_.save(
                 db, [&] { consultants::saveLaterSteps(db, editedId_, typed(), session().karbar); },
-                [this](const Row &) { startLater(editedId_); }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    emit saved(editedId_);
-    accept();
-    return true;
+                [this](const Row &) { startLater(editedId_); });
+        },
+        EntryForm::editedText, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

@@ -2,17 +2,13 @@
 // The later workflow steps of a consultant job and the fourth agent's opinion.
 #include "moshaveran_job.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <vector>
 
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
 
-class JalaliDateEdit;
-class EntryForm;
 class StepRow;
 
 class moshaveran_ins2 : public QDialog {

@@ -37,6 +37,16 @@ QVariantList valuesOf(const QStringList &columns, const JobTexts &typed)
     return values;
 }
 
+// Writes `columns` of job `id` from what is typed; false when no such job is stored.
+bool updateJobColumns(const Db &db, qint64 id, const QStringList &columns, const JobTexts &typed)
+{
+    QVariantList values = valuesOf(columns, typed);
+    values << id;
+    return db.exec(QStringLiteral("UPDATE moshaveran SET %1 WHERE id = ?").arg(assignments(columns)), values)
+               .numRowsAffected()
+        > 0;
+}
+
 void addOffices(const Db &db, qint64 id, const QStringList &offices)
 {
     for (const QString &office : offices)
@@ -155,15 +165,10 @@ qint64 registerJob(const Db &db, const JobTexts &typed, const QStringList &offic
 bool editJob(const Db &db, qint64 id, const JobTexts &typed, const QStringList &offices, const QString &user,
              const std::optional<QStringList> &shown)
 {
-    const QStringList columns = jobColumns() + stepColumns(false);
-    QVariantList values = valuesOf(columns, typed);
-    values << id;
     const QStringList wanted = distinctOffices(offices);
     bool found = false;
     db.transaction([&] {
-        found = db.exec(QStringLiteral("UPDATE moshaveran SET %1 WHERE id = ?").arg(assignments(columns)), values)
-                    .numRowsAffected()
-            > 0;
+        found = updateJobColumns(db, id, jobColumns() + stepColumns(false), typed);
         if (!found)
             return;
         QStringList stored;
@@ -186,14 +191,9 @@ bool editJob(const Db &db, qint64 id, const JobTexts &typed, const QStringList &
 
 bool saveLaterSteps(const Db &db, qint64 id, const JobTexts &typed, const QString &user)
 {
-    const QStringList columns = stepColumns(true);
-    QVariantList values = valuesOf(columns, typed);
-    values << id;
     bool found = false;
     db.transaction([&] {
-        found = db.exec(QStringLiteral("UPDATE moshaveran SET %1 WHERE id = ?").arg(assignments(columns)), values)
-                    .numRowsAffected()
-            > 0;
+        found = updateJobColumns(db, id, stepColumns(true), typed);
         if (!found)
             return;
         const QString cod = db.scalar(QStringLiteral("SELECT cod FROM moshaveran WHERE id = ?"), {id}).toString();

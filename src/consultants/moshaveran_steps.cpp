@@ -2,12 +2,14 @@
 
 #include "dateedit.h"
 #include "moshaveran_job.h"
+#include "rowguard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace bv {
 
@@ -90,6 +92,42 @@ void StepRow::clear()
 void StepRow::setApprovalAllowed(bool allowed)
 {
     tick->setEnabled(allowed);
+}
+
+std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates)
+{
+    std::vector<StepRow *> rows;
+    for (const consultants::Step &s : consultants::stepsOf(later)) {
+        auto *row = new StepRow(s.caption, s.hasDate, layout->parentWidget());
+        row->setObjectName(s.column);
+        for (const QString &column : {s.column, s.dateColumn(), s.approvalColumn()})
+            guard.setLabel(column, s.caption);
+        layout->addWidget(row);
+        rows.push_back(row);
+        if (row->dat)
+            dates << row->dat;
+    }
+    return rows;
+}
+
+void typeSteps(const std::vector<StepRow *> &rows, QMap<QString, QString> &typed)
+{
+    for (const StepRow *row : rows) {
+        const QString step = row->objectName();
+        typed[step] = row->stored();
+        if (row->dat)
+            typed[step + QStringLiteral("_dat")] = row->date();
+        typed[step + QStringLiteral("_t")] = row->approval();
+    }
+}
+
+void loadSteps(const std::vector<StepRow *> &rows, const Row &job)
+{
+    for (StepRow *row : rows) {
+        const QString step = row->objectName();
+        row->load(job.value(step).toString(), job.value(step + QStringLiteral("_dat")).toString(),
+                  job.value(step + QStringLiteral("_t")).toString());
+    }
 }
 
 }  // namespace bv

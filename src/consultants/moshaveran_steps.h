@@ -2,16 +2,17 @@
 // The pieces both consultant entry windows are made of: a "بلي"/"خير" choice
 // that may stay unselected, and the row of one workflow step (choice, an
 // eight-digit date, the fourth agent's approval).
-#include <QWidget>
+#include "db.h"
+#include "window_parts.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QRadioButton;
+#include <QWidget>
+#include <vector>
+
+class QBoxLayout;
 
 namespace bv {
 
-class JalaliDateEdit;
+class RowGuard;
 
 class YesNoChoice : public QWidget {
     Q_OBJECT
@@ -49,5 +50,14 @@ public:
     JalaliDateEdit *dat = nullptr;  // none for a step without a date
     QCheckBox *tick;
 };
+
+// The rows of the first or the later steps, laid in `layout` under its
+// widget, each named after its step's column and naming its columns in
+// `guard`'s notices; their dates are appended to `dates`.
+std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates);
+// Each row's choice, date (when it has one) and tick, by column.
+void typeSteps(const std::vector<StepRow *> &rows, QMap<QString, QString> &typed);
+// Each row from the job as stored.
+void loadSteps(const std::vector<StepRow *> &rows, const Row &job);
 
 }  // namespace bv

@@ -2,13 +2,12 @@
 // The spreadsheet preview: the worksheet "Sheet1" of a chosen file, row by row,
 // before a transfer. The transfer walks the rows and stores nothing.
 #include "spreadsheetreader.h"
+#include "window_parts.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTableView;
 
 namespace bv::report {

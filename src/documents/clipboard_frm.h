@@ -2,11 +2,8 @@
 // The clipboard window: a text buffer through which a letter's whole text goes
 // to the system clipboard, so that it can be pasted into a word processor. The
 // letters use it without showing it.
+#include "window_parts.h"
 #include <QDialog>
-
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace bv::report {
 

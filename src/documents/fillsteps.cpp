@@ -86,6 +86,14 @@ void setRoleNames(Document &doc, const Db &db, const QList<std::pair<QString, QS
     }
 }
 
+void setRoleNames(Document &doc, const Db &db, const QStringList &labels, const QHash<QString, QString> &roleOfLabel)
+{
+    QList<std::pair<QString, QString>> labelRoles;
+    for (const QString &label : labels)
+        labelRoles.append({label, roleOfLabel.value(label)});
+    setRoleNames(doc, db, labelRoles);
+}
+
 QString contractorName(const Row &contractor, const ContractorNameRule &rule)
 {
     if (contractor.value(rule.typeColumn).toString() == rule.naturalType) {

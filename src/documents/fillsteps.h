@@ -7,6 +7,7 @@
 #include "money.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,6 +51,9 @@ QString today();
 QString roleName(const Db &db, const QString &role);
 // Each label the signatory of its role, each role's list read once.
 void setRoleNames(Document &doc, const Db &db, const QList<std::pair<QString, QString>> &labelRoles);
+// Each of `labels` the signatory of its role in `roleOfLabel`.
+void setRoleNames(Document &doc, const Db &db, const QStringList &labels,
+                  const QHash<QString, QString> &roleOfLabel);
 
 // A stored value of a record as text.
 inline QString textOf(const Row &row, const QString &column)

@@ -2,13 +2,12 @@
 // The modal preview of a document: page through, zoom, printer set-up, print
 // and save as PDF. It tells a real print apart from a look or a PDF.
 #include "layout.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <QPrinter>
 
-class QLabel;
 class QPrintPreviewWidget;
-class QPushButton;
 
 namespace bv::report {
 

@@ -8,6 +8,7 @@
 #include "naghshe_src.h"
 #include "overview_charts.h"
 #include "sabt_src.h"
+#include "widgets.h"
 #include "windows.h"
 #include "xlsxexport.h"
 
@@ -160,12 +161,8 @@ void nama_koli::fillChoices()
 
 void nama_koli::prepare()
 {
-    try {
-        fillChoices();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { fillChoices(); }))
         return;
-    }
     refresh();
 }
 
@@ -186,12 +183,8 @@ overview::Choice nama_koli::choice() const
 void nama_koli::refresh()
 {
     const overview::Choice c = choice();
-    try {
-        charts_ = overview::allCharts(dm().main(), c, session());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { charts_ = overview::allCharts(dm().main(), c, session()); }))
         return;
-    }
     shown_ = c;
     for (size_t i = 0; i < charts_.size(); ++i) {
         QChart *chart = overview::buildChart(charts_[i]);

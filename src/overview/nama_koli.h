@@ -3,18 +3,14 @@
 // years and counties within the user's scope. A bar opens the rows it counted;
 // the charts print, save as PDF and export their numbers to a spreadsheet.
 #include "overview_data.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <vector>
 
 class QChartView;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
 
 namespace bv {
-
-class BrowserGrid;
 
 class nama_koli : public QDialog {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "village_chart.h"
 #include "village_entries.h"
 #include "village_report.h"
+#include "widgets.h"
 
 #include <QChart>
 #include <QChartView>
@@ -83,12 +84,8 @@ parvande_rosta::parvande_rosta(QWidget *parent) : QDialog(parent)
 
 bool parvande_rosta::showVillage(const Place &village)
 {
-    try {
-        file_ = readFile(dm().main(), village, session(), jalaliToday());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { file_ = readFile(dm().main(), village, session(), jalaliToday()); }))
         return false;
-    }
     showFile();
     pages->setCurrentIndex(0);
     return true;
@@ -102,12 +99,8 @@ void parvande_rosta::reload()
     for (const auto &[kind, grid] : sections_)
         if (grid == shown)
             shownSection = kind;
-    try {
-        file_ = readFile(dm().main(), file_.village, session(), jalaliToday());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { file_ = readFile(dm().main(), file_.village, session(), jalaliToday()); }))
         return;
-    }
     showFile();
     if (shownSection)
         shown = section(*shownSection);

@@ -6,18 +6,14 @@
 // again when that window closes. The file prints, saves as PDF and goes to a
 // workbook of one sheet per list.
 #include "village_file.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <map>
 
 class QChartView;
-class QLabel;
-class QPushButton;
-class QTabWidget;
 
 namespace bv {
-
-class BrowserGrid;
 
 class parvande_rosta : public QDialog {
     Q_OBJECT

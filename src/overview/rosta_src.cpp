@@ -81,12 +81,8 @@ void rosta_src::search()
     pause->stop();
     Found found;
     if (!typedText(rosta).isEmpty()) {
-        try {
-            found = findVillages(dm().main(), typedText(rosta), session());
-        } catch (const DbError &e) {
-            ui().message(e.text(), MessageKind::Error);
+        if (!showingDbErrors([&] { found = findVillages(dm().main(), typedText(rosta), session()); }))
             return;
-        }
     }
     DBGrid1->setRows(hitRows(found.hits));
     DBGrid1->setVisible(!typedText(rosta).isEmpty());

@@ -4,16 +4,13 @@
 // within the user's counties as soon as typing pauses; Enter or a double
 // click opens the village's file.
 #include "village_search.h"
+#include "window_parts.h"
 
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
 class QTimer;
 
 namespace bv {
-
-class BrowserGrid;
 
 class rosta_src : public QWidget {
     Q_OBJECT

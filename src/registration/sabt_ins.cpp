@@ -384,22 +384,14 @@ bool sabt_ins::registerJob()
     if (!values)
         return false;
     qint64 id = 0;
-    try {
-        const Db &db = dm().main();
-        if (!insertUnlessDuplicate(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return EntryForm::insertNew(
                 db, QStringLiteral("sabti"), {}, [&] { return sabt::jobExists(db, t); },
-                [&] { id = sabt::registerJob(db, t, *values, session().karbar); })) {
-            ui().message(sabt::duplicateJobMessage);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    emit registered(id);
-    accept();
-    return true;
+                [&] { id = sabt::registerJob(db, t, *values, session().karbar); }, sabt::duplicateJobMessage);
+        },
+        EntryForm::registeredText, [&] { emit registered(id); });
 }
 
 bool sabt_ins::saveEdit()
@@ -408,18 +400,14 @@ bool sabt_ins::saveEdit()
     const std::optional<sabt::JobValues> values = readable(t);
     if (!values)
         return false;
-    try {
-        const Db &db = dm().main();
-        if (!guard_.save(
+    const Db &db = dm().main();
+    return saveShowing(
+        [&] {
+            return guard_.save(
                 db, [&] { sabt::editJob(db, editedId_, t, *values, session().karbar); },
-                [this](const Row &) { startEdit(editedId_); }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    return true;
+                [this](const Row &) { startEdit(editedId_); });
+        },
+        EntryForm::editedText);
 }
 
 }  // namespace bv

@@ -3,6 +3,7 @@
 // one, filling the village, prices and coefficients as the user goes.
 #include "rowguard.h"
 #include "sabt_job.h"
+#include "window_parts.h"
 
 #include "money.h"
 
@@ -10,19 +11,8 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
 
-class ClickLabel;
-class EntryForm;
-class JalaliDateEdit;
-class MonEdit;
 class VillageChoice;
 
 class sabt_ins : public QDialog {

@@ -3,15 +3,9 @@
 // every action on the current job.
 #include "browserframe.h"
 #include "sabt_search.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
-class FilterList;
 
 class sabt_src : public BrowserFrame {
     Q_OBJECT

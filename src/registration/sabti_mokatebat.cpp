@@ -220,15 +220,13 @@ void sabti_mokatebat::attachments()
         return;
     AttachmentContext context;
     context.ownerId = id.toLongLong();
-    try {
-        // The letter may be another job's, found by a search.
-        context.jobCode = sabt::jobRow(dm().main(), DBGrid1->currentValue(QStringLiteral("sabti_id")).toLongLong())
-                              .value(QStringLiteral("cod"))
-                              .toString();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] {
+            // The letter may be another job's, found by a search.
+            context.jobCode = sabt::jobRow(dm().main(), DBGrid1->currentValue(QStringLiteral("sabti_id")).toLongLong())
+                                  .value(QStringLiteral("cod"))
+                                  .toString();
+        }))
         return;
-    }
     openAttachments(attachment::sabti_mokatebat_pic(), context);
 }
 

@@ -1,19 +1,10 @@
 #pragma once
 // The letters of registration jobs: the current job's letters with the entry
 // of a new one, the search over the letters of all jobs, and the attachments.
+#include "window_parts.h"
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
-class FilterCheck;
-class JalaliDateEdit;
 
 class sabti_mokatebat : public QDialog {
     Q_OBJECT

@@ -3,13 +3,9 @@
 // them with the entry, delete and attachment commands and picks a job's
 // contractor.
 #include "contractor_register.h"
-
-class QComboBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
 
 // The registration contractors' register, shared by their two windows.
 const ContractorRegister &registrationContractors();

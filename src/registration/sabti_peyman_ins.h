@@ -2,14 +2,9 @@
 // The registration contractor entry window: a new contractor, or the edit of
 // the one current in the contractors window.
 #include "contractor_register.h"
-
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class JalaliDateEdit;
 
 class sabti_peyman_ins : public ContractorEntry {
     Q_OBJECT

@@ -178,12 +178,9 @@ void etebarat::deleteCredit()
     mablagh_naghshe->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_naghshe"))));
     mablagh_fani->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_fani"))));
     bool found = false;
-    try {
-        found = reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors(
+            [&] { found = reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong()); }))
         return;
-    }
     reread();
     reportDelete(found);
 }

@@ -3,19 +3,12 @@
 // the register's grid, its export and delete.
 #include "money.h"
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <optional>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
-class MonEdit;
 
 class etebarat : public QDialog {
     Q_OBJECT

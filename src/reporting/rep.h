@@ -3,20 +3,11 @@
 // and the studies they select one above the other, each project's contract,
 // map or proposal file, and each whole list to a spreadsheet.
 #include "repsearch.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
-class FilterCheck;
-class FilterList;
 
 class rep : public QDialog {
     Q_OBJECT

@@ -7,19 +7,7 @@ namespace bv::studies {
 Conditions agreementConditions(const Dialect &dialect, const BorvinatFilters &f)
 {
     Conditions c(dialect);
-    if (f.city)
-        c.containsAny(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.containsAny(QStringLiteral("rosta"), *f.rosta);
-    const std::pair<const char *, const std::optional<QString> *> texts[] = {
-        {"etebar_sal", &f.etebar_sal},
-        {"moshaver_prot_no", &f.moshaver_prot_no},
-        {"tarh_moshaver_name", &f.tarh_moshaver_name},
-        {"tarh_typ", &f.tarh_typ},
-    };
-    for (const auto &[column, text] : texts)
-        if (*text)
-            c.contains(QString::fromLatin1(column), **text);
+    addStudyFilters(c, f);
     return c;
 }
 

@@ -389,12 +389,8 @@ bool EvaluationWindow::registerRow()
     if (!ins_btn->isEnabled() || (dat && !acceptDates({dat})))
         return false;
     studies::EvaluationResult result;
-    try {
-        result = studies::registerEvaluation(dm().main(), kind_, study_, entry());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { result = studies::registerEvaluation(dm().main(), kind_, study_, entry()); }))
         return false;
-    }
     if (result.outcome != studies::EvaluationOutcome::Added) {
         ui().message(result.message);
         refresh();
@@ -486,12 +482,8 @@ void EvaluationWindow::deleteRow()
         return;
     showEntry(studies::entryOfRow(kind_, DBGrid1->currentRow()));
     bool found = false;
-    try {
-        found = studies::deleteEvaluation(dm().main(), kind_, id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { found = studies::deleteEvaluation(dm().main(), kind_, id.toLongLong()); }))
         return;
-    }
     reportDelete(found);
     refreshSum();
     refresh();
@@ -504,12 +496,8 @@ void EvaluationWindow::deleteAll()
     if (!ui().question(QStringLiteral("همه ارزيابي هاي اين طرح حذف شوند؟")))
         return;
     int deleted = 0;
-    try {
-        deleted = studies::deleteAllEvaluations(dm().main(), kind_, study_);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { deleted = studies::deleteAllEvaluations(dm().main(), kind_, study_); }))
         return;
-    }
     // Silent when done; the grid listed rows another clerk had already deleted.
     if (deleted == 0)
         reportDelete(false);

@@ -4,21 +4,11 @@
 // its own instance. Controls a kind lacks stay null.
 #include "borvinat_evaluation.h"
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace bv {
-
-class BrowserGrid;
-class JalaliDateEdit;
 
 class EvaluationWindow : public QDialog {
     Q_OBJECT

@@ -74,17 +74,14 @@ void borvinat_barnameha::add()
         ui().message(missing, MessageKind::Warning);
         return;
     }
-    try {
-        if (studies::addProgramme(dm().main(), study_, typedText(cmt), typedText(org)) == studies::AddOutcome::Duplicate) {
-            ui().message(QStringLiteral("خطا! تکراريست"));
-            return;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    refresh();
+    const auto write = [&] {
+        if (studies::addProgramme(dm().main(), study_, typedText(cmt), typedText(org)) == studies::AddOutcome::Added)
+            return true;
+        ui().message(QStringLiteral("خطا! تکراريست"));
+        return false;
+    };
+    if (saveShowing(write, QStringLiteral("ثبت شد")))
+        refresh();
 }
 
 void borvinat_barnameha::deleteCurrent()
@@ -95,12 +92,8 @@ void borvinat_barnameha::deleteCurrent()
     showStoredValue(cmt, DBGrid1->currentValue(QStringLiteral("cmt")).toString());
     showStoredValue(org, DBGrid1->currentValue(QStringLiteral("org")).toString());
     bool found = false;
-    try {
-        found = studies::deleteProgramme(dm().main(), id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { found = studies::deleteProgramme(dm().main(), id.toLongLong()); }))
         return;
-    }
     reportDelete(found);
     refresh();
 }

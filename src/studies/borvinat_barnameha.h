@@ -1,14 +1,9 @@
 #pragma once
 // The programmes and projects of executive agencies recorded for a study.
+#include "window_parts.h"
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class borvinat_barnameha : public QDialog {
     Q_OBJECT

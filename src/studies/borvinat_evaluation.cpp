@@ -23,14 +23,7 @@ std::optional<std::int64_t> wholeMaximum(const QString &maximum)
 // A typed number as bound: an empty box is 0.
 std::optional<QVariant> numberValue(const QString &typed, const QString &field, QString &message)
 {
-    const NumberReading r = evaluationNumber(typed);
-    if (r.fault == NumberReading::Fault::Empty)
-        return QVariant(0);
-    if (!r.ok()) {
-        message = r.message(field);
-        return std::nullopt;
-    }
-    return r.value.toSql();
+    return evaluationNumber(typed).storedOrZero(field, message);
 }
 
 // An empty text is stored and compared as "", never as null.

@@ -307,51 +307,34 @@ bool borvinat_ins::registerStudy()
 {
     const TypedTexts t = typed();
     qint64 id = 0;
-    try {
-        const Db &db = dm().main();
-        const std::optional<RowValues> values = checked(t);
-        if (!values)
-            return false;
-        if (!insertUnlessDuplicate(
-                db, QStringLiteral("borvinat"), {}, [&] { return study::studyExists(db, t); },
-                [&] { id = study::registerStudy(db, t, *values, session().karbar); })) {
-            ui().message(study::duplicateStudyMessage);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    accept();
-    emit saved(id);
-    return true;
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            const std::optional<RowValues> values = checked(t);
+            return values && EntryForm::insertNew(
+                                 db, QStringLiteral("borvinat"), {}, [&] { return study::studyExists(db, t); },
+                                 [&] { id = study::registerStudy(db, t, *values, session().karbar); },
+                                 study::duplicateStudyMessage);
+        },
+        EntryForm::registeredText, [&] { emit saved(id); });
 }
 
 bool borvinat_ins::saveEdit()
 {
     const TypedTexts t = typed();
-    try {
-        const std::optional<RowValues> values = checked(t);
-        if (!values)
-            return false;
-        const Db &db = dm().main();
-        if (!guard_.save(
-                db, [&] { study::editStudy(db, editedId_, t, *values, session().karbar); },
-                [this](const Row &stored) {
-                    Row study = stored;
-                    study.insert(QStringLiteral("id"), editedId_);
-                    startEdit(study);
-                }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    accept();
-    emit saved(editedId_);
-    return true;
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            const std::optional<RowValues> values = checked(t);
+            return values && guard_.save(
+                                 db, [&] { study::editStudy(db, editedId_, t, *values, session().karbar); },
+                                 [this](const Row &stored) {
+                                     Row study = stored;
+                                     study.insert(QStringLiteral("id"), editedId_);
+                                     startEdit(study);
+                                 });
+        },
+        EntryForm::editedText, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

@@ -6,19 +6,12 @@
 #include "db.h"
 #include "rowguard.h"
 #include "typed_row.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
 
-class ClickLabel;
-class EntryForm;
-class JalaliDateEdit;
 class VillageChoice;
 
 class borvinat_ins : public QDialog {

@@ -48,10 +48,7 @@ const QHash<QString, QString> &officialRoles()
 
 void setOfficials(Document &doc, const Db &db, const QStringList &labels)
 {
-    QList<std::pair<QString, QString>> roles;
-    for (const QString &label : labels)
-        roles.append({label, officialRoles().value(label)});
-    report::setRoleNames(doc, db, roles);
+    report::setRoleNames(doc, db, labels, officialRoles());
 }
 
 void setAll(Document &doc, const QStringList &labels, const QString &text)

@@ -21,12 +21,8 @@ const QString listColumns = QStringLiteral(
     "ostan, arzyabi_emtiyaz");
 }  // namespace
 
-Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, const Session &user)
+void addStudyFilters(Conditions &c, const BorvinatFilters &f)
 {
-    Conditions c(dialect);
-    addCountyScope(c, user);
-    if (f.ostan)
-        c.contains(QStringLiteral("ostan"), *f.ostan);
     if (f.city)
         c.containsAny(QStringLiteral("city"), *f.city);
     if (f.rosta)
@@ -36,11 +32,21 @@ Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, 
         {"moshaver_prot_no", &f.moshaver_prot_no},
         {"tarh_moshaver_name", &f.tarh_moshaver_name},
         {"tarh_typ", &f.tarh_typ},
-        {"amel4", &f.amel4},
     };
     for (const auto &[column, text] : texts)
         if (*text)
             c.contains(QString::fromLatin1(column), **text);
+}
+
+Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, const Session &user)
+{
+    Conditions c(dialect);
+    addCountyScope(c, user);
+    if (f.ostan)
+        c.contains(QStringLiteral("ostan"), *f.ostan);
+    addStudyFilters(c, f);
+    if (f.amel4)
+        c.contains(QStringLiteral("amel4"), *f.amel4);
     if (const std::optional<StudySelection> &s = f.selection) {
         if (s->city)
             c.anyOf(QStringLiteral("city"), *s->city);

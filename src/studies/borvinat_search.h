@@ -34,6 +34,9 @@ struct BorvinatFilters {
 };
 
 Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &filters, const Session &user);
+// The county and village lists, the credit year, the agreement number, the
+// consultant and the plan kind, where the filters ask for them.
+void addStudyFilters(Conditions &c, const BorvinatFilters &filters);
 
 struct BorvinatTotals {
     qint64 count = 0;

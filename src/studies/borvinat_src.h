@@ -5,17 +5,11 @@
 #include "borvinat_search.h"
 #include "browserframe.h"
 #include "document.h"
+#include "window_parts.h"
 
 #include <functional>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-
 namespace bv {
-
-class FilterCheck;
 
 class borvinat_src : public BrowserFrame {
     Q_OBJECT

@@ -215,12 +215,8 @@ void jalasat::deleteOne()
     showStoredValue(org, DBGrid1->currentValue(QStringLiteral("org")).toString());
     shakhs->setText(DBGrid1->currentValue(QStringLiteral("shakhs")).toString());
     bool found = false;
-    try {
-        found = studies::deleteGuest(dm().main(), id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { found = studies::deleteGuest(dm().main(), id.toLongLong()); }))
         return;
-    }
     reportDelete(found);
     refresh();
 }
@@ -230,12 +226,8 @@ void jalasat::deleteAll()
     if (DBGrid1->rowCount() == 0 || !ui().question(QStringLiteral("همه ميهمانان جلسات اين طرح حذف شوند؟")))
         return;
     int deleted = 0;
-    try {
-        deleted = studies::deleteAllGuests(dm().main(), study_);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { deleted = studies::deleteAllGuests(dm().main(), study_); }))
         return;
-    }
     reportDelete(deleted > 0);
     refresh();
 }

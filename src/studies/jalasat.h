@@ -2,19 +2,11 @@
 // The guests of one study's meetings: which office and expert was invited to
 // which committee, and whether a person was named.
 #include "db.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
-class JalaliDateEdit;
 
 class jalasat : public QDialog {
     Q_OBJECT

@@ -2,14 +2,9 @@
 // The search over every study's meeting guests, and their attendance sheet.
 #include "browserframe.h"
 #include "jalasat_guests.h"
-
-class QComboBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
-class JalaliDateEdit;
 
 class jalasat_src : public BrowserFrame {
     Q_OBJECT

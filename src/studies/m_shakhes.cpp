@@ -113,12 +113,8 @@ void m_shakhes::prepare(qint64 study)
 void m_shakhes::refresh()
 {
     ResultSet rows;
-    try {
-        rows = studies::indicators(dm().main(), study_);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { rows = studies::indicators(dm().main(), study_); }))
         return;
-    }
     loading_ = true;
     DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(rows.size());
@@ -154,12 +150,8 @@ bool m_shakhes::writeRow(int row)
     }
     guard_.remember(DBGrid1->item(row, 0)->data(Qt::UserRole), listed_.at(size_t(row)));
     RowGuard::Outcome out;
-    try {
-        out = studies::updateIndicator(dm().main(), guard_, values->first, values->second);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { out = studies::updateIndicator(dm().main(), guard_, values->first, values->second); }))
         return false;
-    }
     if (out.kind != RowGuard::Outcome::Written) {
         ui().message(out.kind == RowGuard::Outcome::Deleted ? rowDeletedMessage : guard_.changedNotice(out.changed),
                      MessageKind::Warning);
@@ -185,18 +177,15 @@ void m_shakhes::add()
     const auto values = readValues(mojod->text(), ofogh->text());
     if (!values)
         return;
-    try {
+    const auto write = [&] {
         if (studies::addIndicator(dm().main(), study_, typedText(cmt), values->first, values->second)
-            == studies::AddOutcome::Duplicate) {
-            ui().message(QStringLiteral("تکراريست"));
-            return;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    refresh();
+            == studies::AddOutcome::Added)
+            return true;
+        ui().message(QStringLiteral("تکراريست"));
+        return false;
+    };
+    if (saveShowing(write, QStringLiteral("ثبت شد")))
+        refresh();
 }
 
 void m_shakhes::registerAll()
@@ -208,12 +197,10 @@ void m_shakhes::registerAll()
     for (int i = 0; i < cmt->count(); ++i)
         names << cmt->itemText(i);
     std::optional<int> written;
-    try {
-        written = studies::registerAllIndicators(dm().main(), study_, names, values->first, values->second);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] {
+            written = studies::registerAllIndicators(dm().main(), study_, names, values->first, values->second);
+        }))
         return;
-    }
     if (written)
         ui().message(doneChangedMessage(*written));
     else

@@ -2,14 +2,11 @@
 // The main indicators of a study's approved plan, present state and horizon;
 // values are changed in the grid and written when its row is left.
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <vector>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 namespace bv {

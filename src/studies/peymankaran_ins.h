@@ -2,12 +2,9 @@
 // The studies contractor entry window: a new contractor, or the edit of the
 // browser's current one.
 #include "contractor_register.h"
-
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class JalaliDateEdit;
 
 class peymankaran_ins : public ContractorEntry {
     Q_OBJECT

@@ -167,8 +167,8 @@ bool darkhast_ins::stageOpen(const Db &db, const std::function<QStringList(const
 
 bool darkhast_ins::save()
 {
-    try {
-        const Db &db = dm().main();
+    const Db &db = dm().main();
+    const auto write = [&] {
         switch (kind_) {
         case Kind::Request: {
             if (!form_->acceptTyped())
@@ -222,13 +222,9 @@ bool darkhast_ins::save()
             break;
         }
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    emit saved(id_);
-    accept();
-    return true;
+        return true;
+    };
+    return form_->saveAndClose(write, {}, [this] { emit saved(id_); });
 }
 
 }  // namespace bv

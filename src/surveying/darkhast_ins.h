@@ -3,23 +3,14 @@
 // studies approval, as the browser chose; only that stage's inputs are open.
 #include "darkhast_requests.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace bv {
 
-class ClickLabel;
-class EntryForm;
 class VillageChoice;
-class JalaliDateEdit;
-class MonEdit;
 
 class darkhast_ins : public QDialog {
     Q_OBJECT

@@ -3,14 +3,10 @@
 // stages of a request.
 #include "browserframe.h"
 #include "darkhast_requests.h"
-
-class QAction;
-class QComboBox;
+#include "window_parts.h"
 
 namespace bv {
 
-class FilterCheck;
-class JalaliDateEdit;
 class darkhast_ins;
 
 class darkhast_src : public BrowserFrame {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace bv {
 
@@ -25,20 +26,14 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
     cod = f.text("cod");
     prs = f.text("prs");
     cmt = f.text("cmt");
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام شهرستان"), city},
                                                  {QStringLiteral("نوع دوربين"), typ},
                                                  {QStringLiteral("کد اموال"), cod},
                                                  {QStringLiteral("تحويل گيرنده"), prs},
                                                  {QStringLiteral("ساير توضيحات"), cmt}}));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    layout->addLayout(buttons);
-    connect(ins_btn, &QPushButton::clicked, this, &dorbin_ins::insert);
-    connect(edit_btn, &QPushButton::clicked, this, &dorbin_ins::edit);
+    std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
+        layout, [this] { insert(); }, [this] { edit(); });
 }
 
 void dorbin_ins::fillCounties()
@@ -84,23 +79,15 @@ bool dorbin_ins::insert()
         ui().message(missing, MessageKind::Warning);
         return false;
     }
-    try {
-        const Db &db = dm().main();
-        if (!insertUnlessDuplicate(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return EntryForm::insertNew(
                 db, QStringLiteral("dorbin"), {entry.city, entry.typ, entry.cod},
                 [&] { return survey::cameraExists(db, entry); },
-                [&] { survey::insertCamera(db, entry, session().karbar); })) {
-            ui().message(survey::duplicateCameraMessage);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
-    emit saved();
-    accept();
-    return true;
+                [&] { survey::insertCamera(db, entry, session().karbar); }, survey::duplicateCameraMessage);
+        },
+        EntryForm::registeredText, [this] { emit saved(); });
 }
 
 bool dorbin_ins::edit()
@@ -111,20 +98,14 @@ bool dorbin_ins::edit()
         ui().message(missing, MessageKind::Warning);
         return false;
     }
-    try {
-        const Db &db = dm().main();
-        if (!guard_.save(
+    const Db &db = dm().main();
+    return form_->saveAndClose(
+        [&] {
+            return guard_.save(
                 db, [&] { survey::updateCamera(db, editedId_, typed(), session().karbar); },
-                [this](const Row &stored) { startEdit(editedId_, stored); }))
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    emit saved();
-    accept();
-    return true;
+                [this](const Row &stored) { startEdit(editedId_, stored); });
+        },
+        EntryForm::editedText, [this] { emit saved(); });
 }
 
 }  // namespace bv

@@ -3,16 +3,11 @@
 // browser's current one.
 #include "cameras.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class EntryForm;
 
 class dorbin_ins : public QDialog {
     Q_OBJECT

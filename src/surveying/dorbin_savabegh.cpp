@@ -92,12 +92,8 @@ bool dorbin_savabegh::registerEvent()
         event.pictyp = file->extension;
         event.pic = file->content;
     }
-    try {
-        survey::addEvent(dm().main(), camera_, event);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { survey::addEvent(dm().main(), camera_, event); }))
         return false;
-    }
     emit saved();
     sharh->setFocus();
     ui().message(QStringLiteral("ثبت شد"));

@@ -1,15 +1,10 @@
 #pragma once
 // The history window of a surveying instrument: dated events, each with an
 // optional scanned document.
+#include "window_parts.h"
 #include <QDialog>
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
 namespace bv {
-
-class JalaliDateEdit;
 
 class dorbin_savabegh : public QDialog {
     Q_OBJECT

@@ -3,15 +3,9 @@
 // instruments, and the events of the current one with their long text.
 #include "browserframe.h"
 #include "cameras.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
 
 class dorbin_src : public BrowserFrame {
     Q_OBJECT

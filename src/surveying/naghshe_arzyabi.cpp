@@ -176,12 +176,8 @@ bool naghshe_arzyabi::registerRow()
     const survey::EvaluationEntry entry{typedText(cmt),      typedText(emtiyaz_top), typedText(anjam),
                                         typedText(keifiyat), typedText(emtiyaz),     typedText(sayer)};
     survey::EvaluationResult result;
-    try {
-        result = survey::registerEvaluation(dm().main(), project_, entry);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { result = survey::registerEvaluation(dm().main(), project_, entry); }))
         return false;
-    }
     if (result.outcome != survey::EvaluationOutcome::Added) {
         ui().message(result.message);
         refresh();
@@ -209,12 +205,8 @@ void naghshe_arzyabi::deleteRow()
     showStoredValue(keifiyat, row.value(QStringLiteral("keifiyat")).toString());
     sayer->setText(row.value(QStringLiteral("sayer")).toString());
     bool found = false;
-    try {
-        found = survey::deleteEvaluation(dm().main(), id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { found = survey::deleteEvaluation(dm().main(), id.toLongLong()); }))
         return;
-    }
     reportDelete(found);
     refresh();
 }

@@ -2,18 +2,11 @@
 // The evaluation window of a survey project: one row per catalogue item with
 // its maximum, whether it was done, the quality and the score given.
 #include "session.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 class naghshe_arzyabi : public QDialog {
     Q_OBJECT

@@ -26,14 +26,7 @@ std::optional<Decimal> wholeNumber(const QString &typed)
 // A typed score as bound: an empty box is 0.
 std::optional<QVariant> scoreValue(const QString &typed, const QString &field, QString &message)
 {
-    const NumberReading r = readNumber(typed, Grouping::Refused);
-    if (r.fault == NumberReading::Fault::Empty)
-        return QVariant(0);
-    if (!r.ok()) {
-        message = r.message(field);
-        return std::nullopt;
-    }
-    return r.value.toSql();
+    return readNumber(typed, Grouping::Refused).storedOrZero(field, message);
 }
 
 QString textOf(const Row &row, const QString &column)

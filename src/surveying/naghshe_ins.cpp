@@ -382,8 +382,10 @@ std::optional<survey::ProjectValues> naghshe_ins::readable(const Db &db, const s
 
 bool naghshe_ins::registerProject()
 {
-    try {
-        const Db &db = dm().main();
+    const Db &db = dm().main();
+    survey::NewProject p;
+    bool wantsStudy = false;
+    const auto write = [&] {
         peymankar->setCurrentText(peymankar_name->text());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
@@ -393,53 +395,37 @@ bool naghshe_ins::registerProject()
             ui().message(survey::duplicateProjectMessage);
             return false;
         }
-        const bool wantsStudy =
-            ui().question(QStringLiteral("آيا ميخواهيد اطلاعات اين نقشه در بخش مطالعات نيز ثبت گردد؟"));
-        const survey::NewProject p = survey::registerNewProject(db, t, *values, session().karbar, wantsStudy);
-        if (p.duplicate) {
+        wantsStudy = ui().question(QStringLiteral("آيا ميخواهيد اطلاعات اين نقشه در بخش مطالعات نيز ثبت گردد؟"));
+        p = survey::registerNewProject(db, t, *values, session().karbar, wantsStudy);
+        if (p.duplicate)
             ui().message(survey::duplicateProjectMessage);
-            return false;
-        }
-        ui().message(QStringLiteral("ثبت شد"));
+        return !p.duplicate;
+    };
+    return form_->saveAndClose(write, EntryForm::registeredText, [&] {
         if (p.studyTaken)
             ui().message(survey::duplicateStudyMessage);
         else if (wantsStudy)
             ui().message(QStringLiteral("نقشه در بخش مطالعات نيز ثبت شد"));
         emit saved(p.id);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    accept();
-    return true;
+    });
 }
 
 bool naghshe_ins::saveEdit()
 {
-    try {
-        const Db &db = dm().main();
+    const Db &db = dm().main();
+    const auto write = [&] {
         peymankar->setCurrentText(peymankar_name->text());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
-        if (!values)
-            return false;
-        const bool written = guard_.save(
-            db, [&] { survey::editProject(db, editedId_, t, *values, session().karbar); },
-            [this](const Row &stored) {
-                Row project = stored;
-                project.insert(QStringLiteral("id"), editedId_);
-                startEdit(project);
-            });
-        if (!written)
-            return false;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
-    ui().message(QStringLiteral("ويرايش انجام شد"));
-    emit saved(editedId_);
-    accept();
-    return true;
+        return values && guard_.save(
+                             db, [&] { survey::editProject(db, editedId_, t, *values, session().karbar); },
+                             [this](const Row &stored) {
+                                 Row project = stored;
+                                 project.insert(QStringLiteral("id"), editedId_);
+                                 startEdit(project);
+                             });
+    };
+    return form_->saveAndClose(write, EntryForm::editedText, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

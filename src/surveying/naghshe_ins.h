@@ -6,20 +6,12 @@
 #include "naghshe_project.h"
 #include "villages.h"
 #include "rowguard.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
 
-class ClickLabel;
-class EntryForm;
-class JalaliDateEdit;
-class MonEdit;
 class VillageChoice;
 
 class naghshe_ins : public QDialog {

@@ -5,18 +5,11 @@
 #include "naghshe_agreements.h"
 #include "naghshe_letters.h"
 #include "naghshe_search.h"
+#include "window_parts.h"
 
 #include <functional>
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-
 namespace bv {
-
-class FilterCheck;
-class JalaliDateEdit;
 
 class naghshe_src : public BrowserFrame {
     Q_OBJECT

@@ -1,13 +1,9 @@
 #pragma once
 // The surveying contractor entry window: a new contractor, or the edit of the current one.
 #include "contractor_register.h"
-
-class QComboBox;
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class JalaliDateEdit;
 
 class peymankar_ins : public ContractorEntry {
     Q_OBJECT

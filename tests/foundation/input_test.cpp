@@ -3,12 +3,14 @@
 #include "dateedit.h"
 #include "entryform.h"
 #include "filters.h"
+#include "interaction.h"
 #include "passwords.h"
 #include "scripted.h"
 #include "text.h"
 #include "widgets.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -186,4 +188,36 @@ TEST(StoredValue, EditableBoxShowsTheTextItself)
     EXPECT_EQ(box.count(), 2);
     showStoredValue(&box, QString());
     EXPECT_EQ(box.currentText(), "");
+}
+
+TEST(EntrySave, AWindowClosesAndAnnouncesOnlyWhatWasWritten)
+{
+    QDialog window;
+    EntryForm form(&window, QStringLiteral("dorbin"));
+    int announced = 0;
+    const auto announce = [&] { ++announced; };
+    window.show();
+
+    // A database error is shown; nothing is announced and the window stays.
+    EXPECT_FALSE(form.saveAndClose([]() -> bool { throw DbError(QStringLiteral("the server refused")); },
+                                   EntryForm::registeredText, announce));
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("the server refused")});
+    // A refusal says its own words only.
+    user().clear();
+    EXPECT_FALSE(form.saveAndClose(
+        [] {
+            ui().message(QStringLiteral("تکراريست"));
+            return false;
+        },
+        EntryForm::registeredText, announce));
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("تکراريست")});
+    EXPECT_EQ(announced, 0);
+    EXPECT_TRUE(window.isVisible());
+
+    user().clear();
+    EXPECT_TRUE(form.saveAndClose([] { return true; }, EntryForm::editedText, announce));
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ويرايش انجام شد")});
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_FALSE(window.isVisible());
 }

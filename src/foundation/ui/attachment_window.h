@@ -4,19 +4,12 @@
 // Browsers open them with openAttachments(), handing over the owner ids.
 #include "attachments.h"
 #include "pages.h"
+#include "window_parts.h"
 
 #include <QDialog>
 #include <QLabel>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace bv {
-
-class BrowserGrid;
 
 // What the opener hands over when it opens an attachment window.
 struct AttachmentContext {

@@ -6,12 +6,9 @@
 // and how a listed file is named.
 #include "attachment_saving.h"
 #include "browserframe.h"
-
-class QLineEdit;
+#include "window_parts.h"
 
 namespace bv {
-
-class FilterCheck;
 
 class AttachmentSearch : public BrowserFrame {
     Q_OBJECT

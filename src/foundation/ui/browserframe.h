@@ -12,27 +12,20 @@
 #include "listexports.h"
 #include "widgets.h"
 #include "session.h"
+#include "window_parts.h"
 #include "windows.h"
 
 #include <QDialog>
 #include <functional>
 #include <optional>
 
-class QAction;
-class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QMenuBar;
-class QPushButton;
 class QVBoxLayout;
 
 namespace bv {
 
-class FilterList;
-class SelectionCheck;
 struct AttachmentContext;
 struct AttachmentTable;
 

@@ -3,18 +3,12 @@
 // subsystem: kind, family name and company name, and the browsers' row colour.
 #include "contractor_kinds.h"
 #include "listtext.h"
+#include "window_parts.h"
 
 #include <QColor>
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
 namespace bv {
-
-class BrowserGrid;
-class FilterCheck;
 
 // Lime green for a contractor with its attachments complete, white for one
 // without, the grid's own colour for a contractor of neither kind.

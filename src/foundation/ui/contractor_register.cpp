@@ -225,12 +225,14 @@ std::optional<RowValues> ContractorEntry::readable(const TypedTexts &t)
     return values;
 }
 
-void ContractorEntry::finishSave(const QString &message)
+bool ContractorEntry::finishSave(bool written)
 {
-    ui().message(message);
+    if (!written)
+        return false;
     emit saved();
     if (register_.closesOnSave)
         accept();
+    return true;
 }
 
 bool ContractorEntry::insert()
@@ -240,20 +242,14 @@ bool ContractorEntry::insert()
     if (!values)
         return false;
     const ContractorBook &book = register_.book();
-    bool duplicate = false;
-    if (!showingDbErrors([&] {
-            const Db &db = dm().main();
-            duplicate = !insertUnlessDuplicate(
+    const Db &db = dm().main();
+    return finishSave(saveShowing(
+        [&] {
+            return EntryForm::insertNew(
                 db, book.tables.contractors, {}, [&] { return book.exists(db, t); },
-                [&] { insertContractor(db, book, t, *values, session().karbar); });
-        }))
-        return false;
-    if (duplicate) {
-        ui().message(book.duplicateMessage);
-        return false;
-    }
-    finishSave(QStringLiteral("ثبت شد"));
-    return true;
+                [&] { insertContractor(db, book, t, *values, session().karbar); }, book.duplicateMessage);
+        },
+        EntryForm::registeredText));
 }
 
 bool ContractorEntry::edit()
@@ -262,18 +258,14 @@ bool ContractorEntry::edit()
     const std::optional<RowValues> values = readable(t);
     if (!values)
         return false;
-    bool written = false;
-    if (!showingDbErrors([&] {
-            const Db &db = dm().main();
-            written = guard_.save(
+    const Db &db = dm().main();
+    return finishSave(saveShowing(
+        [&] {
+            return guard_.save(
                 db, [&] { updateContractor(db, register_.book(), editedId_, t, *values, session().karbar); },
                 [this](const Row &stored) { startEdit(editedId_, stored); });
-        }))
-        return false;
-    if (!written)
-        return false;
-    finishSave(register_.editedMessage);
-    return true;
+        },
+        register_.editedMessage));
 }
 
 }  // namespace bv

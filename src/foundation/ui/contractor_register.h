@@ -8,14 +8,11 @@
 #include "contractor_book.h"
 #include "contractor_filters.h"
 #include "rowguard.h"
-
-class QGroupBox;
-class QRadioButton;
+#include "window_parts.h"
 
 namespace bv {
 
 class ContractorFilters;
-class EntryForm;
 struct AttachmentTable;
 
 struct ContractorRegister {
@@ -133,7 +130,9 @@ protected:
 private:
     // Boxes accepted and values readable; the values, or nothing after a message.
     std::optional<RowValues> readable(const TypedTexts &t);
-    void finishSave(const QString &message);
+    // After a save: when written, the saved signal and, where the register
+    // closes on saving, the window closed; gives `written`.
+    bool finishSave(bool written);
     const ContractorRegister &register_;
     RowGuard guard_;
     qint64 editedId_ = 0;

@@ -9,11 +9,13 @@
 #include "widgets.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -359,6 +361,47 @@ void EntryForm::showButtons(QPushButton *registerButton, QPushButton *editButton
 {
     registerButton->setVisible(registering);
     editButton->setVisible(!registering);
+}
+
+std::pair<QPushButton *, QPushButton *> EntryForm::saveButtons(QBoxLayout *layout, std::function<void()> insert,
+                                                               std::function<void()> edit)
+{
+    QWidget *window = layout->parentWidget();
+    auto *insertButton = new QPushButton(QStringLiteral("ثبت"), window);
+    auto *editButton = new QPushButton(QStringLiteral("ويرايش"), window);
+    auto *row = new QHBoxLayout;
+    row->addWidget(insertButton);
+    row->addWidget(editButton);
+    layout->addLayout(row);
+    connect(insertButton, &QPushButton::clicked, window, std::move(insert));
+    connect(editButton, &QPushButton::clicked, window, std::move(edit));
+    return {insertButton, editButton};
+}
+
+const QString EntryForm::registeredText = QStringLiteral("ثبت شد");
+const QString EntryForm::editedText = QStringLiteral("ويرايش انجام شد");
+
+bool EntryForm::saveAndClose(const std::function<bool()> &write, const QString &done,
+                             const std::function<void()> &announce)
+{
+    if (!saveShowing(write, done))
+        return false;
+    announce();
+    if (auto *dialog = qobject_cast<QDialog *>(window_))
+        dialog->accept();
+    else
+        window_->close();
+    return true;
+}
+
+bool EntryForm::insertNew(const Db &db, const QString &table, const QVariantList &key,
+                          const std::function<bool()> &isDuplicate, const std::function<void()> &insert,
+                          const QString &duplicate)
+{
+    if (insertUnlessDuplicate(db, table, key, isDuplicate, insert))
+        return true;
+    ui().message(duplicate);
+    return false;
 }
 
 }  // namespace bv

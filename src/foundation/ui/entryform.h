@@ -7,22 +7,18 @@
 // they have the focus, and computations run when the person enters their field.
 #include "db.h"
 #include "typed_row.h"
+#include "window_parts.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 #include <functional>
 #include <map>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+class QBoxLayout;
 
 namespace bv {
 
-class ClickLabel;
-class JalaliDateEdit;
-class MonEdit;
 class RowGuard;
 
 // Whether a focus arriving for `reason` is the person entering the field: a
@@ -86,6 +82,21 @@ public:
 
     // Shows the register button and hides the edit button, or the other way round.
     static void showButtons(QPushButton *registerButton, QPushButton *editButton, bool registering);
+    // The register and edit buttons, in a row under `layout`'s boxes, running `insert` and `edit`.
+    static std::pair<QPushButton *, QPushButton *> saveButtons(QBoxLayout *layout, std::function<void()> insert,
+                                                               std::function<void()> edit);
+
+    // What a save says when it wrote.
+    static const QString registeredText;
+    static const QString editedText;
+    // A save (saveShowing) that ends the window: when written, `announce`
+    // runs (the window's saved signal) and the window closes.
+    bool saveAndClose(const std::function<bool()> &write, const QString &done, const std::function<void()> &announce);
+    // A registration's write: the row is inserted unless one with its key is
+    // stored (insertUnlessDuplicate); `duplicate` is said when one is.
+    static bool insertNew(const Db &db, const QString &table, const QVariantList &key,
+                          const std::function<bool()> &isDuplicate, const std::function<void()> &insert,
+                          const QString &duplicate);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,15 +3,13 @@
 // them yellow and puts the focus in the first; unticking disables them and
 // gives them back the window's colours. A search adds the filter's condition
 // only while it is active, with the text read through typedText().
+#include "window_parts.h"
+
 #include <QCheckBox>
 #include <QList>
 #include <QStringList>
 
 #include <optional>
-
-class QAction;
-class QListWidget;
-class QPushButton;
 
 namespace bv {
 

@@ -6,6 +6,7 @@
 #include "dm.h"
 #include "filters.h"
 #include "interaction.h"
+#include "widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -128,12 +129,8 @@ void log::search()
     // A half-typed date would compare as text and list the wrong rows.
     if (CheckBox2->active() && !acceptDates({dat1, dat2}))
         return;
-    try {
-        DBGrid1->setRows(searchLog(dm().main(), filter()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors([&] { DBGrid1->setRows(searchLog(dm().main(), filter())); }))
         return;
-    }
     // The count is that of the rows listed, so the two always agree.
     cnt->setText(QString::number(DBGrid1->rowCount()));
 }

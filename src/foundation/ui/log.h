@@ -1,18 +1,10 @@
 #pragma once
 // The log viewer: the rows of table `log`, filtered, newest first.
+#include "window_parts.h"
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace bv {
 
-class BrowserGrid;
-class FilterCheck;
-class JalaliDateEdit;
 struct LogFilter;
 
 class log : public QDialog {

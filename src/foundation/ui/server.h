@@ -2,18 +2,11 @@
 // The connection settings window: the main database on the right, the contracts
 // register on the left.
 #include "config.h"
+#include "window_parts.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
-class QPushButton;
-class QButtonGroup;
-
 namespace bv {
-
-class ClickLabel;
 
 class server : public QDialog {
     Q_OBJECT

@@ -93,6 +93,16 @@ bool showingDbErrors(const std::function<void()> &action)
     }
 }
 
+bool saveShowing(const std::function<bool()> &write, const QString &done)
+{
+    bool written = false;
+    if (!showingDbErrors([&] { written = write(); }) || !written)
+        return false;
+    if (!done.isEmpty())
+        ui().message(done);
+    return true;
+}
+
 QComboBox *editableChoice(QWidget *parent, const QStringList &items)
 {
     auto *box = new QComboBox(parent);

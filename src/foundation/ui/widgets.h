@@ -53,6 +53,10 @@ void showStoredValue(QComboBox *box, const QString &stored);
 
 // Runs `action`; a database error it throws is shown and gives false.
 bool showingDbErrors(const std::function<void()> &action);
+// A save: `write` returns false when it refused, having said why; a
+// database error is shown and refuses too. When written, `done` is said
+// (when not empty). True when written.
+bool saveShowing(const std::function<bool()> &write, const QString &done = {});
 
 // A list box the user may also type into, with its items.
 QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});

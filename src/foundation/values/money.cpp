@@ -476,6 +476,17 @@ QVariant Money::toSql() const
 
 // --- Reading typed numbers -------------------------------------------------------
 
+std::optional<QVariant> NumberReading::storedOrZero(const QString &field, QString &refusal) const
+{
+    if (fault == Fault::Empty)
+        return QVariant(0);
+    if (!ok()) {
+        refusal = message(field);
+        return std::nullopt;
+    }
+    return value.toSql();
+}
+
 QString NumberReading::message(const QString &field) const
 {
     switch (fault) {

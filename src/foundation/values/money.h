@@ -150,6 +150,9 @@ struct NumberReading {
     bool ok() const { return fault == Fault::None; }
     // The Persian refusal naming the field; empty when read.
     QString message(const QString &field) const;
+    // The value to store: 0 for an empty box; nothing, with the refusal
+    // naming `field` in `refusal`, when it is no number.
+    std::optional<QVariant> storedOrZero(const QString &field, QString &refusal) const;
 };
 
 // The one reader of typed numbers: outer spaces trimmed, Persian and
