@@ -87,7 +87,8 @@ bool SheetXml::findPattern(QByteArrayView pattern, qsizetype from, qsizetype &at
 }
 
 // The '>' closing the tag at pos_, past quoted attribute values (and, in a
-// document type, past its bracketed declarations).
+// document type, past its bracketed declarations); false at the part's end or
+// at a '<' that shows the tag broken.
 bool SheetXml::findInTag(qsizetype &end)
 {
     const bool declarations = buffer_.at(pos_ + 1) == '!';
@@ -107,6 +108,8 @@ bool SheetXml::findInTag(qsizetype &end)
             } else if (c == '>' && brackets == 0) {
                 end = i;
                 return true;
+            } else if (c == '<' && !declarations) {
+                return false;
             } else if (declarations && c == '[') {
                 ++brackets;
             } else if (declarations && c == ']') {
@@ -186,7 +189,7 @@ SheetXml::Token SheetXml::next()
             return Token::Text;
         } else {
             if (!findInTag(end))
-                return fail(QStringLiteral("the part ends inside a tag"));
+                return fail(QStringLiteral("a tag broken off or not closed"));
             if (buffer_[pos_ + 1] == '!') {  // a document type
                 pos_ = end + 1;
                 continue;
