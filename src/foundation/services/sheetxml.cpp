@@ -163,14 +163,20 @@ SheetXml::Token SheetXml::next()
                 return fail(QStringLiteral("text outside the root element"));
             continue;
         }
+        qsizetype end = 0;
         // Enough bytes to tell a comment or CDATA from an element, where the part has them.
         while (buffer_.size() - pos_ < 9 && fill()) {
         }
-        const QByteArrayView ahead = QByteArrayView(buffer_).sliced(pos_);
-        qsizetype end = 0;
-        if (ahead.size() < 2) {
+        if (buffer_.size() - pos_ < 2)
             return fail(QStringLiteral("the part ends inside a tag"));
-        } else if (ahead.startsWith("<?")) {
+        const char second = buffer_[pos_ + 1];
+        if (second != '?' && second != '!') {
+            if (!findInTag(end))
+                return fail(QStringLiteral("a tag broken off or not closed"));
+            return element(end);
+        }
+        const QByteArrayView ahead = QByteArrayView(buffer_).sliced(pos_);
+        if (ahead.startsWith("<?")) {
             if (!findPattern("?>", pos_ + 2, end))
                 return fail(QStringLiteral("the part ends inside a processing instruction"));
             pos_ = end + 2;
@@ -187,14 +193,10 @@ SheetXml::Token SheetXml::next()
             rawText_ = true;
             pos_ = end + 3;
             return Token::Text;
-        } else {
+        } else {  // a document type
             if (!findInTag(end))
-                return fail(QStringLiteral("a tag broken off or not closed"));
-            if (buffer_[pos_ + 1] == '!') {  // a document type
-                pos_ = end + 1;
-                continue;
-            }
-            return element(end);
+                return fail(QStringLiteral("the part ends inside a document type"));
+            pos_ = end + 1;
         }
     }
 }
@@ -204,7 +206,9 @@ SheetXml::Token SheetXml::element(qsizetype end)
     QByteArrayView tag = QByteArrayView(buffer_).sliced(pos_ + 1, end - pos_ - 1);
     pos_ = end + 1;
     if (tag.startsWith('/')) {
-        const QByteArrayView qualified = tag.sliced(1).trimmed();
+        QByteArrayView qualified = tag.sliced(1);
+        if (!qualified.isEmpty() && isSpace(qualified.back()))
+            qualified = qualified.trimmed();
         if (open_.empty() || QByteArrayView(open_.back().data(), qsizetype(open_.back().size())) != qualified)
             return fail(QStringLiteral("</%1> closes no open element").arg(QString::fromUtf8(qualified)));
         open_.pop_back();

@@ -6,7 +6,6 @@
 #include <QtEndian>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <freexl.h>
 #include <unzip.h>
@@ -205,7 +204,7 @@ bool cellOf(QByteArrayView ref, int &row, int &column)
     qsizetype i = 0;
     int c = 0;
     for (; i < ref.size() && i < 3; ++i) {
-        const char ch = char(std::toupper(uchar(ref[i])));
+        const char ch = ref[i] >= 'a' && ref[i] <= 'z' ? char(ref[i] - 'a' + 'A') : ref[i];
         if (ch < 'A' || ch > 'Z')
             break;
         c = c * 26 + (ch - 'A' + 1);
@@ -256,7 +255,7 @@ bool elementText(SheetXml &xml, QString &out, bool runsOnly)
 // A number cell as its full digits: "7.78899001122E+11" -> "778899001122".
 QString numberText(const QString &raw)
 {
-    if (!raw.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+    if (!raw.contains(u'E') && !raw.contains(u'e'))
         return raw;
     bool ok = false;
     const double v = raw.toDouble(&ok);
