@@ -258,7 +258,9 @@ TEST(SpreadsheetReader, TextsNumbersAndPlacesReadAsTheSheetShowsThem)
         "<row r=\"6\"><c r=\"A6\" t=\"e\"><v>#DIV/0!</v></c><!-- a note -->"
         "<c r=\"B6\" t=\"str\"><f>A1&amp;\"x\"</f><v>codx</v></c><c r=\"C6\" s=\"1\"/><c r=\"D6\" t=\"s\"><v>4</v></c></row>"
         "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c>"
-        "<c r=\"B7\" t=\"s\"><v>5</v></c><c r=\"C7\" t=\"s\"><v>99</v></c><c r=\"D7\"><v>-12.5</v></c></row>";
+        "<c r=\"B7\" t=\"s\"><v>5</v></c><c r=\"C7\" t=\"s\"><v>99</v></c><c r=\"D7\"><v>-12.5</v></c></row>"
+        // A row out of order takes its place.
+        "<row r=\"4\"><c r=\"C4\"><v>4</v></c></row>";
     QString error;
     const auto table = readSheet(rawWorkbook(dir, "kinds.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings}),
                                  QStringLiteral("Sheet1"), &error);
@@ -267,7 +269,7 @@ TEST(SpreadsheetReader, TextsNumbersAndPlacesReadAsTheSheetShowsThem)
     ASSERT_EQ(table->rows.size(), 6u);
     EXPECT_EQ(table->rows[0], (QStringList{QStringLiteral("a & b <c> \"d\" 'e' كک"), "  two runs", "TRUE", "FALSE"}));
     EXPECT_EQ(table->rows[1], (QStringList{"", "778899001122", "0.0015", ""}));
-    EXPECT_EQ(table->rows[2], (QStringList{"", "", "", ""}));
+    EXPECT_EQ(table->rows[2], (QStringList{"", "", "4", ""}));
     EXPECT_EQ(table->rows[3], (QStringList{"", "", "", ""}));
     EXPECT_EQ(table->rows[4], (QStringList{"#DIV/0!", "codx", "", "<raw & kept>"}));
     // An index past the shared strings shows nothing.
