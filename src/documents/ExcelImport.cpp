@@ -93,9 +93,10 @@ void ExcelImport::fill(SheetTable table)
 bool ExcelImport::load(const QString &path)
 {
     path_ = path;
+    // The sheet shown is let go first: a large one is never held twice.
+    fill(SheetTable{});
     std::optional<SheetTable> table = readSheet(path, QStringLiteral("Sheet1"));
     if (!table) {
-        fill(SheetTable{});
         ui().message(excelReadErrorMessage(), MessageKind::Error);
         return false;
     }

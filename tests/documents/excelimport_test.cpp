@@ -234,6 +234,132 @@ TEST(SpreadsheetReader, AnOversizedPartIsRefusedByItsRecordedSizeBeforeItIsInfla
         rawWorkbook(dir, "strings.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings, quint64(1) << 30})));
 }
 
+TEST(SpreadsheetReader, TextsNumbersAndPlacesReadAsTheSheetShowsThem)
+{
+    QTemporaryDir dir;
+    // Shared strings: entities, character references, runs with a phonetic
+    // guide, kept spaces, a line end written as CR LF, a CDATA section, an empty item.
+    const QByteArray strings =
+        "<?xml version=\"1.0\"?>\r\n<sst count=\"6\">"
+        "<si><t>cod</t></si>"
+        "<si><t>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#1603;&#x6A9;</t></si>"
+        "<si><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">  two </t></r><r><t>runs</t></r>"
+        "<rPh sb=\"0\" eb=\"1\"><t>guide</t></rPh><phoneticPr fontId=\"1\"/></si>"
+        "<si><t>line\r\nend</t></si>"
+        "<si><t><![CDATA[<raw & kept>]]></t></si>"
+        "<si/></sst>";
+    const QByteArray rows =
+        "<row r=\"1\" spans=\"1:4\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>name</t></is></c>"
+        "<c r=\"D1\" t=\"s\"><v>3</v></c></row>"
+        // Cells without a reference follow the one before them.
+        "<row r=\"2\"><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c><c t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c></row>"
+        // A row without a number follows the one before it; an empty value is a value.
+        "<row><c r=\"B3\"><v>7.78899001122E+11</v></c><c><v>1.5E-3</v></c><c><v/></c></row>"
+        "<row r=\"6\"><c r=\"A6\" t=\"e\"><v>#DIV/0!</v></c><!-- a note -->"
+        "<c r=\"B6\" t=\"str\"><f>A1&amp;\"x\"</f><v>codx</v></c><c r=\"C6\" s=\"1\"/><c r=\"D6\" t=\"s\"><v>4</v></c></row>"
+        "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c>"
+        "<c r=\"B7\" t=\"s\"><v>5</v></c><c r=\"C7\" t=\"s\"><v>99</v></c><c r=\"D7\"><v>-12.5</v></c></row>"
+        // A row out of order takes its place.
+        "<row r=\"4\"><c r=\"C4\"><v>4</v></c></row>";
+    QString error;
+    const auto table = readSheet(rawWorkbook(dir, "kinds.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings}),
+                                 QStringLiteral("Sheet1"), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->columns, (QStringList{"cod", "name", "", "line\nend"}));
+    ASSERT_EQ(table->rows.size(), 6u);
+    EXPECT_EQ(table->rows[0], (QStringList{QStringLiteral("a & b <c> \"d\" 'e' كک"), "  two runs", "TRUE", "FALSE"}));
+    EXPECT_EQ(table->rows[1], (QStringList{"", "778899001122", "0.0015", ""}));
+    EXPECT_EQ(table->rows[2], (QStringList{"", "", "4", ""}));
+    EXPECT_EQ(table->rows[3], (QStringList{"", "", "", ""}));
+    EXPECT_EQ(table->rows[4], (QStringList{"#DIV/0!", "codx", "", "<raw & kept>"}));
+    // An index past the shared strings shows nothing.
+    EXPECT_EQ(table->rows[5], (QStringList{"inline", "", "", "-12.5"}));
+}
+
+TEST(SpreadsheetReader, ALargeSheetIsReadWholeAcrossItsPiecesAndRepeatedTextsAreHeldOnce)
+{
+    // Far more than one piece of the inflated sheet, so cells and entities
+    // fall across the pieces' edges.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    constexpr int rows = 20000;
+    const auto text = [](int r) { return QStringLiteral("روستاي <%1> & \"ده\"").arg(r % 500); };
+    lxw_workbook *wb = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    for (lxw_col_t c = 0; c < 3; ++c)
+        worksheet_write_string(ws, 0, c, QStringLiteral("ستون %1").arg(c).toUtf8().constData(), nullptr);
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_number(ws, lxw_row_t(r), 0, 100000000000.0 + r, nullptr);
+        worksheet_write_string(ws, lxw_row_t(r), 1, text(r).toUtf8().constData(), nullptr);
+        if (r % 7)
+            worksheet_write_boolean(ws, lxw_row_t(r), 2, r % 2, nullptr);
+    }
+    workbook_close(wb);
+
+    const auto table = readSheet(path);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows.size(), size_t(rows));
+    for (int r = 1; r <= rows; ++r) {
+        const QStringList expected{QString::number(100000000000LL + r), text(r),
+                                   r % 7 ? (r % 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) : QString()};
+        ASSERT_EQ(table->rows[size_t(r - 1)], expected) << "row " << r;
+    }
+    EXPECT_EQ(table->rows[0][1].constData(), table->rows[500][1].constData());
+}
+
+TEST(SpreadsheetReader, ABrokenOrCutPartIsAnErrorAndGivesNoTable)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                             "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>";
+    const ZipEntry strings{"xl/sharedStrings.xml", "<sst><si><t>cod</t></si><si><t>ده</t></si></sst>"};
+    ASSERT_TRUE(readSheet(rawWorkbook(dir, "whole.xlsx", whole, 0, strings)));
+
+    const QString cutPath = dir.filePath(QStringLiteral("cut.xlsx"));
+    // The sheet cut inside a cell, then inside a tag; a tag that never closes;
+    // an end tag that closes nothing; an unknown entity in a value.
+    for (const QByteArray &cut :
+         {QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2"),
+          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t="),
+          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"<v>1</v></c></row></sheetData></worksheet>"),
+          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></sheetData></worksheet>"),
+          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><v>&nbsp;</v></c></row></sheetData></worksheet>")}) {
+        SCOPED_TRACE(cut.toStdString());
+        writeZip(cutPath, {{"xl/workbook.xml",
+                            "<workbook><sheets><sheet name=\"Sheet1\" r:id=\"rId1\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/></sheets></workbook>"},
+                           {"xl/_rels/workbook.xml.rels",
+                            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                           {"xl/worksheets/sheet1.xml", cut}});
+        QString error;
+        EXPECT_FALSE(readSheet(cutPath, QStringLiteral("Sheet1"), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("sheet \"Sheet1\" cannot be read from the file"))) << error.toStdString();
+    }
+
+    // Parts whose inflated bytes fail their checksum: the sheet, the shared strings.
+    const QByteArray sheetXml = "<worksheet><sheetData>" + whole + "</sheetData></worksheet>";
+    QString error;
+    EXPECT_FALSE(readSheet(rawWorkbook(dir, "crc.xlsx", whole, quint64(sheetXml.size()), strings),
+                           QStringLiteral("Sheet1"), &error));
+    EXPECT_EQ(error, QStringLiteral("sheet \"Sheet1\" cannot be read from the file"));
+    const ZipEntry damagedStrings{strings.name, strings.content, quint64(strings.content.size())};
+    EXPECT_FALSE(readSheet(rawWorkbook(dir, "crcstrings.xlsx", whole, 0, damagedStrings), QStringLiteral("Sheet1"), &error));
+    EXPECT_EQ(error, QStringLiteral("the shared strings cannot be read"));
+    // Shared strings cut short are no shorter list of texts.
+    const ZipEntry cutStrings{strings.name, "<sst><si><t>cod</t></si><si><t>د"};
+    EXPECT_FALSE(readSheet(rawWorkbook(dir, "cutstrings.xlsx", whole, 0, cutStrings), QStringLiteral("Sheet1"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("the shared strings cannot be read"))) << error.toStdString();
+
+    // The window lets the sheet it showed go and shows the message.
+    ExcelImport &window = windows::get<ExcelImport>();
+    ASSERT_TRUE(window.load(rawWorkbook(dir, "whole.xlsx", whole, 0, strings)));
+    ASSERT_EQ(window.grid->model()->rowCount(), 1);
+    EXPECT_FALSE(window.load(cutPath));
+    EXPECT_EQ(user().messageTexts(), QStringList{excelReadErrorMessage()});
+    EXPECT_EQ(window.grid->model()->rowCount(), 0);
+    EXPECT_EQ(window.cnt->text(), QStringLiteral("0"));
+}
+
 // Written by fixtures/make_xls.py.
 QString xlsFixture(const char *name)
 {

@@ -1,7 +1,8 @@
 #include "spreadsheetreader.h"
 
+#include "sheetxml.h"
+
 #include <QFile>
-#include <QMap>
 #include <QtEndian>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -41,38 +42,78 @@ QString tooLarge()
     return QStringLiteral("the sheet is larger than this reader takes");
 }
 
-// Rows of cells by zero-based row and column, then made rectangular.
-using Grid = QMap<int, QMap<int, QString>>;
+// The cells of a sheet gathered row by row (rows arrive in order in every
+// workbook; one out of order is put in its place), then made rectangular.
+class SheetCells {
+public:
+    // False when the table would pass what this reader holds; nothing is
+    // allocated for such a cell, and at most about `maxCells` texts are held.
+    bool put(int row, int column, QString text)
+    {
+        const bool empty = rows_.empty();
+        const int first = empty ? row : std::min(row, rows_.front().index);
+        const int last = empty ? row : std::max(row, rows_.back().index);
+        const int width = std::max(width_, column + 1);
+        if (++cells_ > maxCells || qint64(last - first) * width > maxCells)
+            return false;
+        width_ = width;
+        QStringList &cells = rowAt(row);
+        if (cells.size() <= column)
+            cells.resize(column + 1);
+        cells[column] = std::move(text);
+        return true;
+    }
 
-std::optional<SheetTable> tableOf(const Grid &grid, QString *error)
-{
-    SheetTable table;
-    if (grid.isEmpty())
+    // The first row with a value names the columns; blank rows between filled
+    // ones stay, so a row keeps its place in the sheet.
+    SheetTable table() &&
+    {
+        SheetTable table;
+        if (rows_.empty())
+            return table;
+        const auto widened = [this](QStringList &cells) {
+            cells.resize(width_);
+            cells.squeeze();
+        };
+        table.headingRow = rows_.front().index + 1;
+        table.columns = std::move(rows_.front().cells);
+        widened(table.columns);
+        table.rows.reserve(size_t(rows_.back().index - rows_.front().index));
+        for (size_t i = 1; i < rows_.size(); ++i) {
+            while (int(table.rows.size()) + table.headingRow < rows_[i].index)
+                table.rows.emplace_back(width_);
+            widened(rows_[i].cells);
+            table.rows.push_back(std::move(rows_[i].cells));
+        }
+        rows_.clear();
         return table;
-    // A value beyond the last heading widens the table, as it widens the sheet.
-    int width = 0;
-    for (const QMap<int, QString> &cells : grid)
-        if (!cells.isEmpty())
-            width = std::max(width, cells.lastKey() + 1);
-    const qint64 height = qint64(grid.lastKey()) - grid.firstKey();
-    if (height * width > maxCells) {
-        fail(error, tooLarge());
-        return std::nullopt;
     }
-    const auto header = grid.first();
-    for (int c = 0; c < width; ++c)
-        table.columns << header.value(c);
-    table.headingRow = grid.firstKey() + 1;
-    // Blank rows between filled ones stay, so a row keeps its place in the sheet.
-    for (int r = grid.firstKey() + 1; r <= grid.lastKey(); ++r) {
-        const QMap<int, QString> cells = grid.value(r);
-        QStringList row;
-        for (int c = 0; c < width; ++c)
-            row << cells.value(c);
-        table.rows.push_back(row);
+
+private:
+    struct Row {
+        int index;
+        QStringList cells;
+    };
+
+    QStringList &rowAt(int row)
+    {
+        if (rows_.empty() || rows_.back().index < row) {
+            rows_.push_back({row, {}});
+            // As wide as the rows so far, so a row's cells are allocated once.
+            rows_.back().cells.reserve(width_);
+            return rows_.back().cells;
+        }
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), row,
+                                         [](const Row &r, int index) { return r.index < index; });
+        if (at != rows_.end() && at->index == row)
+            return at->cells;
+        return rows_.insert(at, Row{row, {}})->cells;
     }
-    return table;
-}
+
+    std::vector<Row> rows_;  // by ascending index, only rows with a value
+    int width_ = 0;
+    qint64 cells_ = 0;
+};
 
 // ---- .xlsx ----
 
@@ -92,22 +133,46 @@ public:
 
     enum class Part { Read, Missing, Unreadable };
 
-    // A part larger than the limit is refused by the size the zip records,
-    // before it is inflated; minizip inflates no more than that size.
-    Part read(const QString &name, QByteArray &out)
+    // Opens a part to be inflated through source(). A part larger than the
+    // limit is refused by the size the zip records, before it is inflated;
+    // minizip inflates no more than that size.
+    Part open(const QString &name)
     {
-        out.clear();
         if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK)
             return Part::Missing;
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.uncompressed_size > maxPartBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
             return Part::Unreadable;
+        return Part::Read;
+    }
+
+    // The open part in pieces: the bytes inflated, 0 at its end once its
+    // checksum holds, below 0 for a damaged part.
+    SheetXml::Source source()
+    {
+        return [this](char *into, qsizetype size) -> qsizetype {
+            const int n = unzReadCurrentFile(zip_, into, unsigned(std::min<qsizetype>(size, 1 << 30)));
+            if (n > 0)
+                return n;
+            const int closed = unzCloseCurrentFile(zip_);
+            return n == 0 && closed == UNZ_OK ? 0 : -1;
+        };
+    }
+
+    // A small part whole.
+    Part read(const QString &name, QByteArray &out)
+    {
+        out.clear();
+        const Part part = open(name);
+        if (part != Part::Read)
+            return part;
+        const SheetXml::Source next = source();
         char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0)
+        qsizetype n = 0;
+        while ((n = next(buffer, sizeof buffer)) > 0)
             out.append(buffer, n);
-        if (unzCloseCurrentFile(zip_) != UNZ_OK || n != 0) {
+        if (n < 0) {
             out.clear();
             return Part::Unreadable;
         }
@@ -118,59 +183,155 @@ private:
     unzFile zip_;
 };
 
+// Digits alone as a number, false for anything else or more than 9 digits.
+bool wholeNumber(QByteArrayView digits, int &value)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    value = 0;
+    for (const char d : digits) {
+        if (d < '0' || d > '9')
+            return false;
+        value = value * 10 + (d - '0');
+    }
+    return true;
+}
+
 // "AB12" -> row 11, column 27 (zero-based); false for a reference that is not
 // a cell within the spreadsheet limits.
-bool cellOf(QStringView ref, int &row, int &column)
+bool cellOf(QByteArrayView ref, int &row, int &column)
 {
     qsizetype i = 0;
     int c = 0;
     for (; i < ref.size() && i < 3; ++i) {
-        const char16_t ch = QChar::toUpper(ref[i].unicode());
-        if (ch < u'A' || ch > u'Z')
+        const char ch = ref[i] >= 'a' && ref[i] <= 'z' ? char(ref[i] - 'a' + 'A') : ref[i];
+        if (ch < 'A' || ch > 'Z')
             break;
-        c = c * 26 + (ch - u'A' + 1);
+        c = c * 26 + (ch - 'A' + 1);
     }
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (i == 0 || i == ref.size() || !ref[i].isDigit() || !ok || c > maxColumns || r < 1 || r > maxRows)
+    int r = 0;
+    if (i == 0 || !wholeNumber(ref.sliced(i), r) || c > maxColumns || r < 1 || r > maxRows)
         return false;
     row = r - 1;
     column = c - 1;
     return true;
 }
 
-// All text of the current element and its children (rich text runs), stopping
-// at its end tag; phonetic runs are skipped.
-QString innerText(QXmlStreamReader &xml)
+// The text of the element just started, up to its end: all of it, or for
+// rich text only its runs (<t>), without the phonetic guides (<rPh>).
+bool elementText(SheetXml &xml, QString &out, bool runsOnly)
 {
-    QString text;
-    int depth = 1;
-    bool phonetic = false;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
+    int depth = 1, phonetic = 0;
+    bool inRun = !runsOnly;
+    while (depth > 0) {
+        switch (xml.next()) {
+        case SheetXml::Token::Start:
+            if (xml.selfClosing())
+                break;
             ++depth;
-            if (xml.name() == QLatin1String("rPh"))
-                phonetic = true;
-        } else if (xml.isEndElement()) {
+            if (xml.name() == "rPh")
+                ++phonetic;
+            else if (runsOnly && xml.name() == "t")
+                inRun = true;
+            break;
+        case SheetXml::Token::End:
             --depth;
-            if (xml.name() == QLatin1String("rPh"))
-                phonetic = false;
-        } else if (xml.isCharacters() && !phonetic) {
-            text += xml.text();
+            if (xml.name() == "rPh")
+                --phonetic;
+            else if (runsOnly && xml.name() == "t")
+                inRun = false;
+            break;
+        case SheetXml::Token::Text:
+            if (inRun && phonetic == 0 && !xml.appendText(out))
+                return false;
+            break;
+        default:
+            return false;
         }
     }
-    return text;
+    return true;
 }
 
 // A number cell as its full digits: "7.78899001122E+11" -> "778899001122".
 QString numberText(const QString &raw)
 {
-    if (!raw.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+    if (!raw.contains(u'E') && !raw.contains(u'e'))
         return raw;
     bool ok = false;
     const double v = raw.toDouble(&ok);
     return ok ? sheetNumberText(v) : raw;
+}
+
+QString partError(const QString &what, const SheetXml &xml)
+{
+    return xml.sourceFailed() ? what : what + QStringLiteral(": ") + xml.error();
+}
+
+// The shared strings, each read once: every cell showing one shares its text.
+std::optional<std::vector<QString>> sharedStrings(Zip &zip, QString *error)
+{
+    std::vector<QString> shared;
+    const QString unreadable = QStringLiteral("the shared strings cannot be read");
+    switch (zip.open(QStringLiteral("xl/sharedStrings.xml"))) {
+    case Zip::Part::Read:
+        break;
+    case Zip::Part::Missing:
+        return shared;
+    case Zip::Part::Unreadable:
+        fail(error, unreadable);
+        return std::nullopt;
+    }
+    SheetXml xml(zip.source());
+    for (;;) {
+        const SheetXml::Token token = xml.next();
+        if (token == SheetXml::Token::Done)
+            return shared;
+        if (token == SheetXml::Token::Failed) {
+            fail(error, partError(unreadable, xml));
+            return std::nullopt;
+        }
+        if (token != SheetXml::Token::Start || xml.name() != "si")
+            continue;
+        if (qint64(shared.size()) >= maxCells) {
+            fail(error, tooLarge());
+            return std::nullopt;
+        }
+        QString text;
+        if (!xml.selfClosing() && !elementText(xml, text, true)) {
+            fail(error, partError(unreadable, xml));
+            return std::nullopt;
+        }
+        shared.push_back(std::move(text));
+    }
+}
+
+enum class CellType { Number, Shared, Text, Boolean, Error };
+
+CellType cellType(QByteArrayView t)
+{
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "str" || t == "inlineStr")
+        return CellType::Text;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "e")
+        return CellType::Error;
+    return CellType::Number;  // "n", and "d" whose text is kept as written
+}
+
+QString cellText(CellType type, bool inlineText, const QString &value, const std::vector<QString> &shared)
+{
+    if (type == CellType::Shared) {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && size_t(index) < shared.size() ? shared[size_t(index)] : QString();
+    }
+    if (inlineText || type == CellType::Text || type == CellType::Error)
+        return value;
+    if (type == CellType::Boolean)
+        return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return numberText(value);
 }
 
 std::optional<SheetTable> readXlsx(const QString &path, const QString &sheet, QString *error)
@@ -211,110 +372,86 @@ std::optional<SheetTable> readXlsx(const QString &path, const QString &sheet, QS
     else
         target = QStringLiteral("xl/") + target;
 
-    QStringList shared;
-    QByteArray sst;
-    switch (zip.read(QStringLiteral("xl/sharedStrings.xml"), sst)) {
-    case Zip::Part::Read:
-        for (QXmlStreamReader xml(sst); !xml.atEnd();)
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
-                if (shared.size() >= maxCells) {
-                    fail(error, tooLarge());
-                    return std::nullopt;
-                }
-                shared << innerText(xml);
-            }
-        break;
-    case Zip::Part::Missing:
-        break;
-    case Zip::Part::Unreadable:
-        fail(error, QStringLiteral("the shared strings cannot be read"));
+    const std::optional<std::vector<QString>> shared = sharedStrings(zip, error);
+    if (!shared)
         return std::nullopt;
-    }
 
-    QByteArray data;
-    if (zip.read(target, data) != Zip::Part::Read) {
-        fail(error, QStringLiteral("sheet \"%1\" cannot be read from the file").arg(sheet));
+    const QString unreadable = QStringLiteral("sheet \"%1\" cannot be read from the file").arg(sheet);
+    if (zip.open(target) != Zip::Part::Read) {
+        fail(error, unreadable);
         return std::nullopt;
     }
-    Grid grid;
-    qint64 cells = 0;
-    QXmlStreamReader xml(data);
+    SheetXml xml(zip.source());
+    SheetCells cells;
     int row = -1;
     int nextColumn = 0;
     const auto beyond = [&] {
         fail(error, QStringLiteral("a cell beyond the spreadsheet limits"));
         return std::nullopt;
     };
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    const auto broken = [&] {
+        fail(error, partError(unreadable, xml));
+        return std::nullopt;
+    };
+    for (;;) {
+        const SheetXml::Token token = xml.next();
+        if (token == SheetXml::Token::Done)
+            break;
+        if (token == SheetXml::Token::Failed)
+            return broken();
+        if (token != SheetXml::Token::Start)
             continue;
-        if (xml.name() == QLatin1String("row")) {
-            const auto r = xml.attributes().value(QLatin1String("r"));
-            bool ok = true;
-            row = r.isEmpty() ? row + 1 : r.toInt(&ok) - 1;
-            if (!ok || row < 0 || row >= maxRows)
+        if (xml.name() == "row") {
+            const QByteArrayView r = xml.attribute("r");
+            int number = 0;
+            if (!r.isEmpty() && !wholeNumber(r, number))
+                return beyond();
+            row = r.isEmpty() ? row + 1 : number - 1;
+            if (row < 0 || row >= maxRows)
                 return beyond();
             nextColumn = 0;
-        } else if (xml.name() == QLatin1String("c")) {
-            const QXmlStreamAttributes attrs = xml.attributes();
-            const auto ref = attrs.value(QLatin1String("r"));
-            const QString type = attrs.value(QLatin1String("t")).toString();
+        } else if (xml.name() == "c") {
+            const QByteArrayView ref = xml.attribute("r");
             int column = nextColumn;
             if (!ref.isEmpty() && !cellOf(ref, row, column))
                 return beyond();
             if (row < 0 || column >= maxColumns)
                 return beyond();
             nextColumn = column + 1;
+            const CellType type = cellType(xml.attribute("t"));
+            if (xml.selfClosing())
+                continue;
             QString value;
             bool inlineText = false;
             bool hasValue = false;
-            int depth = 1;
-            while (depth > 0 && !xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement()) {
-                    if (xml.name() == QLatin1String("v")) {
-                        value = xml.readElementText();
+            for (int depth = 1; depth > 0;) {
+                const SheetXml::Token inside = xml.next();
+                if (inside == SheetXml::Token::Start) {
+                    const bool v = xml.name() == "v", is = xml.name() == "is";
+                    if (v || is) {
                         hasValue = true;
-                    } else if (xml.name() == QLatin1String("is")) {
-                        value = innerText(xml);
-                        inlineText = true;
-                        hasValue = true;
-                    } else {
+                        inlineText = inlineText || is;
+                        value.clear();
+                        if (!xml.selfClosing() && !elementText(xml, value, is))
+                            return broken();
+                    } else if (!xml.selfClosing()) {
                         ++depth;
                     }
-                } else if (xml.isEndElement()) {
+                } else if (inside == SheetXml::Token::End) {
                     --depth;
+                } else if (inside != SheetXml::Token::Text) {
+                    return broken();
                 }
-            }
-            QString text;
-            if (type == QLatin1String("s")) {
-                const int index = value.toInt();
-                text = index >= 0 && index < shared.size() ? shared[index] : QString();
-            } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
-                text = value;
-            } else if (type == QLatin1String("b")) {
-                text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (type == QLatin1String("e")) {
-                text = value;
-            } else {
-                text = numberText(value);
             }
             // A cell that only carries a format (a bold heading row, borders)
             // holds nothing: it widens neither the table nor the sheet.
-            if (hasValue) {
-                if (++cells > maxCells) {
-                    fail(error, tooLarge());
-                    return std::nullopt;
-                }
-                grid[row][column] = text;
+            if (hasValue && !cells.put(row, column, cellText(type, inlineText, value, *shared))) {
+                fail(error, tooLarge());
+                return std::nullopt;
             }
         }
     }
-    if (xml.hasError()) {
-        fail(error, xml.errorString());
-        return std::nullopt;
-    }
-    return tableOf(grid, error);
+    return std::move(cells).table();
 }
 
 // ---- .xls ----
@@ -494,8 +631,7 @@ std::optional<SheetTable> readXls(const QString &path, const QString &sheet, QSt
         fail(error, QStringLiteral("sheet \"%1\" cannot be read").arg(sheet));
         return std::nullopt;
     }
-    Grid grid;
-    qint64 cells = 0;
+    SheetCells cells;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
@@ -519,14 +655,13 @@ std::optional<SheetTable> readXls(const QString &path, const QString &sheet, QSt
             default:
                 continue;
             }
-            if (++cells > maxCells) {
+            if (!cells.put(int(r), int(c), text)) {
                 fail(error, tooLarge());
                 return std::nullopt;
             }
-            grid[int(r)][int(c)] = text;
         }
     }
-    return tableOf(grid, error);
+    return std::move(cells).table();
 }
 
 }  // namespace
