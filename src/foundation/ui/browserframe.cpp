@@ -404,9 +404,7 @@ void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, cons
 {
     DBGrid1->completeRows();
     showingDbErrors([&] {
-        const ResultSet sheet = attachmentChecklist(dm().main(), DBGrid1->shownRows(), source);
-        LongWork work(spreadsheetWork, true, this);
-        exportList(sheetRows(sheet), headings, {}, work.rows());
+        exportListShowingProgress(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings, this);
     });
 }
 

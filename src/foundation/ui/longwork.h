@@ -49,6 +49,10 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+// exportList() of rows a window has built, with the progress of a LongWork.
+QString exportListShowingProgress(const ResultSet &rows, const Headings &headings, QWidget *parent,
+                                  const QSet<QString> &moneyColumns = {});
+
 // Runs `work`, handed the progress of a LongWork, and returns what it returns;
 // the dialog is gone by then, before any message that follows.
 template <typename Work>
