@@ -43,13 +43,7 @@ std::vector<Page> Bundle::layout(std::vector<int> *firstPages, const RowProgress
 
 bool Bundle::writePdf(const QString &path, QString *error, const RowProgress &progress) const
 {
-    const std::vector<Page> pages = layout(progress);
-    if (pages.empty()) {
-        if (error)
-            *error = writingCancelled;
-        return false;
-    }
-    return report::writePdf(pages, pdfInfo(title()), path, error, progress);
+    return report::writePdf(layout(progress), pdfInfo(title()), path, error, progress);
 }
 
 bool Bundle::savePdf()

@@ -374,13 +374,7 @@ QString Document::text() const
 
 bool Document::writePdf(const QString &path, QString *error, const RowProgress &progress) const
 {
-    const std::vector<Page> pages = layout(progress);
-    if (pages.empty()) {
-        if (error)
-            *error = writingCancelled;
-        return false;
-    }
-    return report::writePdf(pages, pdfInfo(title()), path, error, progress);
+    return report::writePdf(layout(progress), pdfInfo(title()), path, error, progress);
 }
 
 std::vector<QImage> Document::renderImages(double dpi) const

@@ -169,14 +169,15 @@ bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString
             *error = QStringLiteral("فايل %1 ذخيره نشد: %2").arg(path, reason);
         return false;
     };
-    // Nothing reaches the file before the last page, so a stop leaves it as it was.
-    auto stopped = [&](size_t done) {
-        if (!progress || progress(int(done), int(pages.size())))
-            return false;
+    auto cancelled = [&] {
         if (error)
             *error = writingCancelled;
-        return true;
+        return false;
     };
+    if (pages.empty())
+        return cancelled();
+    // Nothing reaches the file before the last page, so a stop leaves it as it was.
+    auto stopped = [&](size_t done) { return progress && !progress(int(done), int(pages.size())); };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -184,15 +185,14 @@ bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
         writer.setResolution(600);
-        if (!pages.empty())
-            writer.setPageLayout(pages.front().pageLayout);
+        writer.setPageLayout(pages.front().pageLayout);
         QPainter painter;
         if (!painter.begin(&writer))
             return failed(QStringLiteral("ساخت PDF ممکن نشد"));
         scaleToMm(painter, writer);
         for (size_t i = 0; i < pages.size(); ++i) {
             if (stopped(i))
-                return false;
+                return cancelled();
             if (i > 0) {
                 // Each page keeps its own paper (bundles mix them).
                 writer.setPageLayout(pages[i].pageLayout);
@@ -204,7 +204,7 @@ bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString
             return failed(QStringLiteral("ساخت PDF ممکن نشد"));
     }
     if (stopped(pages.size()))
-        return false;
+        return cancelled();
     QString reason;
     return writeFileAtomically(path, withInfo(buffer.data(), info), &reason) || failed(reason);
 }

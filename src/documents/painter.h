@@ -26,7 +26,8 @@ struct PdfInfo {
 // Writes the pages as a PDF, each on its own paper; false with `error` filled
 // when the file cannot be written, which then keeps what it held. `progress`
 // is told the pages drawn; false stops the writing, `error` then being
-// writingCancelled, and the file is left as it was.
+// writingCancelled, and the file is left as it was. No pages are those of a
+// stopped layout: nothing is written either.
 bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error = nullptr,
               const RowProgress &progress = {});
 
