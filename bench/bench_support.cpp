@@ -94,6 +94,68 @@ void fillStudyContractors(const Db &db, int count)
     });
 }
 
+void fillCameras(const Db &db, int count)
+{
+    const QStringList models = {QStringLiteral("توتال استيشن لايکا TS06"), QStringLiteral("GPS دو فرکانسه ساوت"),
+                                QStringLiteral("ترازياب نيکون AC-2S")};
+    db.transaction([&] {
+        const ResultSet counties = db.select(QStringLiteral("SELECT city FROM abadiha GROUP BY city"));
+        Statement add = db.statement(QStringLiteral("INSERT INTO dorbin (city, typ, cod, prs, cmt) VALUES (?, ?, ?, ?, ?)"));
+        Statement event = db.statement(
+            QStringLiteral("INSERT INTO dorbin_pic (dorbin_id, dat, cmt, sharh, pictyp, pic) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = db.scalar(QStringLiteral("SELECT COUNT(*) FROM dorbin")).toInt(); i < count; ++i)
+            add.run({counties.rows[size_t(i % counties.size())][0], models[i % models.size()],
+                     QString::number(100000 + i), QStringLiteral("کارشناس %1").arg(i % 50), QString()});
+        const ResultSet ids = db.select(QStringLiteral("SELECT id FROM dorbin ORDER BY id"));
+        for (int i = 0; i < ids.size(); i += 10)
+            for (int k = 0; k < 3; ++k)
+                event.run({ids.rows[size_t(i)][0].toString(), QStringLiteral("1401/0%1/10").arg(k + 1),
+                           QStringLiteral("تعمير"), QByteArray("text"), QString(), QByteArray("")});
+    });
+}
+
+void fillAttachments(const Db &db, const QString &table, const QString &ownerColumn, const QString &owners, int count)
+{
+    const QStringList kinds = {QStringLiteral("تصوير نقشه"), QStringLiteral("قرارداد"), QStringLiteral("صورت وضعيت"),
+                               QStringLiteral("تحويل اوليه")};
+    const QByteArray file(2048, 'x');
+    db.transaction([&] {
+        const int present = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        Statement add = db.statement(
+            QStringLiteral("INSERT INTO %1 (%2, cmt, pictyp, pic) VALUES (?, ?, '.jpg', ?)").arg(table, ownerColumn));
+        const ResultSet ids = db.select(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(owners));
+        for (int i = present; i < count; ++i)
+            add.run({ids.rows[size_t(i % ids.size())][0], kinds[i % kinds.size()], file});
+    });
+}
+
+void fillMeetingGuests(const Db &db, int count)
+{
+    const QStringList offices = {QStringLiteral("فرمانداري"), QStringLiteral("بخشداري"), QStringLiteral("دهياري"),
+                                 QStringLiteral("جهاد کشاورزي"), QStringLiteral("منابع طبيعي"),
+                                 QStringLiteral("راه و شهرسازي"), QStringLiteral("ميراث فرهنگي"),
+                                 QStringLiteral("آب و فاضلاب روستايي")};
+    const QStringList experts = {QStringLiteral("احمدي"), QStringLiteral("کريمي"), QStringLiteral("چراغي"),
+                                 QStringLiteral("گودرزي"), QString()};
+    db.transaction([&] {
+        const ResultSet studies = db.select(QStringLiteral("SELECT id FROM borvinat ORDER BY id"));
+        Statement guest = db.statement(QStringLiteral(
+            "INSERT INTO jalasat (borvinat_id, dat, org, shakhs, hozor, jalase_no, title) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = db.scalar(QStringLiteral("SELECT COUNT(*) FROM jalasat")).toInt(); i < count; ++i) {
+            const QString expert = experts[i % experts.size()];
+            const QString dat = QStringLiteral("14%1/%2/%3")
+                                    .arg(i % 4, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            guest.run({studies.rows[size_t(i % studies.size())][0], dat,
+                       offices[(i / studies.size()) % offices.size()],
+                       expert.isEmpty() ? expert : expert + QString::number(i % 97), expert.isEmpty() ? 0 : 1,
+                       QString::number(1 + i % 4),
+                       i % 5 == 0 ? QStringLiteral("کميته تصويب") : QStringLiteral("کميته فني")});
+        }
+    });
+}
+
 std::optional<ConnectionParams> clusterParams()
 {
     const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));

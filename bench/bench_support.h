@@ -30,6 +30,20 @@ void onEachEngine(QTextStream &out, const std::function<void(const QString &engi
 // attachments, in one transaction.
 void fillStudyContractors(const Db &db, int count);
 
+// Surveying instruments up to `count` in all, in turn in each county of the
+// village registry and of three models, three events for every tenth, in one
+// transaction.
+void fillCameras(const Db &db, int count);
+
+// Attachments in `table` up to `count` in all, spread in turn over the rows of
+// `owners` (their id in `ownerColumn`), each a small file under one of four
+// descriptions, in one transaction. The lists never read the files.
+void fillAttachments(const Db &db, const QString &table, const QString &ownerColumn, const QString &owners, int count);
+
+// Meeting guests up to `count` in all, spread in turn over the studies, of
+// eight offices, dated over four years, in one transaction.
+void fillMeetingGuests(const Db &db, int count);
+
 // Milliseconds taken by `work`.
 template <typename F>
 double timed(F &&work)

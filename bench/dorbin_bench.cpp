@@ -35,25 +35,7 @@ void run(const QString &engine, Db &db, QTextStream &out)
     size.projects = 100;
     size.studies = size.registrations = size.contracts = 0;
     double took = timed([&] { sample::fill(db, nullptr, size); });
-    const QStringList models = {QStringLiteral("توتال استيشن لايکا TS06"), QStringLiteral("GPS دو فرکانسه ساوت"),
-                                QStringLiteral("ترازياب نيکون AC-2S")};
-    took += timed([&] {
-        db.transaction([&] {
-            const ResultSet counties = db.select(QStringLiteral("SELECT city FROM abadiha GROUP BY city"));
-            Statement add = db.statement(QStringLiteral("INSERT INTO dorbin (city, typ, cod, prs, cmt) VALUES (?, ?, ?, ?, ?)"));
-            Statement event = db.statement(
-                QStringLiteral("INSERT INTO dorbin_pic (dorbin_id, dat, cmt, sharh, pictyp, pic) VALUES (?, ?, ?, ?, ?, ?)"));
-            for (int i = countCameras(db, Conditions(db.dialect())); i < cameraCount; ++i)
-                add.run({counties.rows[size_t(i % counties.size())][0], models[i % models.size()],
-                         QString::number(100000 + i), QStringLiteral("کارشناس %1").arg(i % 50), QString()});
-            // Three events for every tenth instrument.
-            const ResultSet ids = db.select(QStringLiteral("SELECT id FROM dorbin ORDER BY id"));
-            for (int i = 0; i < ids.size(); i += 10)
-                for (int k = 0; k < 3; ++k)
-                    event.run({ids.rows[size_t(i)][0].toString(), QStringLiteral("1401/0%1/10").arg(k + 1),
-                               QStringLiteral("تعمير"), QByteArray("text"), QString(), QByteArray("")});
-        });
-    });
+    took += timed([&] { bench::fillCameras(db, cameraCount); });
     out << QStringLiteral("%1 filled %2 instruments in %3 ms\n").arg(engine).arg(cameraCount).arg(took, 0, 'f', 0);
 
     const Session admin{QStringLiteral("admin"), QStringLiteral("admin"), 1, {}};

@@ -20,12 +20,6 @@ constexpr int rounds = 7;
 
 const QStringList counties = {QStringLiteral("اراک"), QStringLiteral("ساوه"), QStringLiteral("خمين"),
                               QStringLiteral("محلات"), QStringLiteral("دليجان")};
-const QStringList offices = {QStringLiteral("فرمانداري"), QStringLiteral("بخشداري"), QStringLiteral("دهياري"),
-                             QStringLiteral("جهاد کشاورزي"), QStringLiteral("منابع طبيعي"),
-                             QStringLiteral("راه و شهرسازي"), QStringLiteral("ميراث فرهنگي"),
-                             QStringLiteral("آب و فاضلاب روستايي")};
-const QStringList experts = {QStringLiteral("احمدي"), QStringLiteral("کريمي"), QStringLiteral("چراغي"),
-                             QStringLiteral("گودرزي"), QString()};
 
 void fill(const Db &db)
 {
@@ -35,19 +29,8 @@ void fill(const Db &db)
         for (int i = 1; i <= studyCount; ++i)
             study.run({counties[i % counties.size()], QStringLiteral("مرکزي"), QStringLiteral("دهستان ") + QString::number(i % 40),
                        QStringLiteral("روستا") + QString::number(i), 50 + i % 300, 200 + i % 1200});
-        Statement guest = db.statement(QStringLiteral(
-            "INSERT INTO jalasat (borvinat_id, dat, org, shakhs, hozor, jalase_no, title) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < guestCount; ++i) {
-            const QString expert = experts[i % experts.size()];
-            const QString dat = QStringLiteral("14%1/%2/%3")
-                                    .arg(i % 4, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-            guest.run({1 + i % studyCount, dat, offices[(i / studyCount) % offices.size()],
-                       expert.isEmpty() ? expert : expert + QString::number(i % 97), expert.isEmpty() ? 0 : 1,
-                       QString::number(1 + i % 4), i % 5 == 0 ? QStringLiteral("کميته تصويب") : QStringLiteral("کميته فني")});
-        }
     });
+    bench::fillMeetingGuests(db, guestCount);
 }
 
 void run(const QString &engine, Db &db, QTextStream &out)

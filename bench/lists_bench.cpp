@@ -3,23 +3,32 @@
 // whole list and its spreadsheet export, each beside the same statements run
 // bare through the engine's own client library on the same connection
 // (medians of alternating runs after a warm-up), with the goal each meets or
-// misses. The filled databases are kept in the folder named on the command
+// misses. The credits report's rows stand beside their bare statement, and its
+// layout beside a plain layout of the same rows. The filled databases are kept in the folder named on the command
 // line (SQLite) and in the cluster of BORVINAT_TEST_PG (PostgreSQL), so that
 // later runs only measure. Prints one table; never fails.
+#include "appsetup.h"
 #include "bench_support.h"
+#include "borvinat_pic_search.h"
 #include "borvinat_search.h"
 #include "browsergrid.h"
+#include "cameras.h"
 #include "contractor_kinds.h"
+#include "creditsreport.h"
 #include "darkhast_requests.h"
 #include "db.h"
+#include "jalasat_guests.h"
 #include "listrows.h"
 #include "moshaveran_search.h"
+#include "naghshe_pic_search.h"
 #include "naghshe_search.h"
 #include "peymankaran.h"
+#include "qtinteraction.h"
 #include "sabt_search.h"
 #include "sample.h"
 #include "sample_consultants.h"
 #include "schema_builder.h"
+#include "villages.h"
 #include "xlsxexport.h"
 
 #include <QApplication>
@@ -33,22 +42,46 @@ using bv::bench::Timing;
 using bv::bench::timed;
 
 namespace {
-constexpr int rowCount = 100000;
+int rowCount = 100000;  // rows per table; a second argument may lower it for a trial in another folder
 constexpr int screenRows = 200;  // the frame's first screen
 constexpr int rounds = 5;
 constexpr double screenGoalMs = 100;
 constexpr double bareFactorGoal = 1.25;
 const QString filledMark = QStringLiteral("bench_lists_filled");
+// Marks the cameras, study attachments and meetings, added to a database
+// filled before they were measured.
+const QString moreFilledMark = QStringLiteral("bench_lists_filled_more");
+
+void fillMore(const Db &db, QTextStream &out, const QString &engine)
+{
+    if (db.tables().contains(moreFilledMark))
+        return;
+    const double took = timed([&] {
+        bench::fillCameras(db, rowCount);
+        bench::fillAttachments(db, QStringLiteral("borvinat_pic"), QStringLiteral("borvinat_id"),
+                               QStringLiteral("borvinat"), rowCount);
+        bench::fillMeetingGuests(db, rowCount);
+        db.exec(QStringLiteral("CREATE TABLE ") + moreFilledMark + QStringLiteral(" (n INTEGER)"));
+        db.exec(QStringLiteral("ANALYZE"));
+    });
+    out << QStringLiteral("%1 filled %2 cameras, study attachments and meeting guests in %3 s\n")
+               .arg(engine)
+               .arg(rowCount)
+               .arg(took / 1000, 0, 'f', 0);
+    out.flush();
+}
 
 void fill(const Db &db, QTextStream &out, const QString &engine)
 {
-    if (db.tables().contains(filledMark))
+    if (db.tables().contains(filledMark)) {
+        fillMore(db, out, engine);
         return;
+    }
     buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
     const double took = timed([&] {
         sample::Size size;
         size.counties = 12;
-        size.villagesPerCounty = 200;
+        size.villagesPerCounty = rowCount / size.counties + 1;
         size.contractors = 80;
         size.registrationContractors = 400;
         size.projects = size.studies = size.registrations = rowCount;
@@ -68,8 +101,9 @@ void fill(const Db &db, QTextStream &out, const QString &engine)
         db.exec(QStringLiteral("CREATE TABLE ") + filledMark + QStringLiteral(" (n INTEGER)"));
         db.exec(QStringLiteral("ANALYZE"));
     });
-    out << QStringLiteral("%1 filled 100,000 rows per table in %2 s\n").arg(engine).arg(took / 1000, 0, 'f', 0);
+    out << QStringLiteral("%1 filled %2 rows per table in %3 s\n").arg(engine).arg(rowCount).arg(took / 1000, 0, 'f', 0);
     out.flush();
+    fillMore(db, out, engine);
 }
 
 // A list as its window reads it: the first screen (with whatever the window
@@ -97,6 +131,25 @@ QString cell(double ms, double bare)
     return QStringLiteral("%1 (%2)").arg(ms, 0, 'f', 0).arg(bare, 0, 'f', 0).rightJustified(13);
 }
 
+// One line of the table; a list without a first screen of its own (a report)
+// meets its goal by the whole list alone.
+void printLine(QTextStream &out, const QString &name, const QString &engine, int rows, std::optional<Timing> screen,
+               std::optional<Timing> counts, const Timing &whole, std::optional<double> exportMs)
+{
+    const double ratio = whole.bare > 0 ? whole.program / whole.bare : 0;
+    const bool met = (!screen || screen->program < screenGoalMs) && ratio <= bareFactorGoal;
+    const QString none(13, u' ');
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
+               .arg(name.leftJustified(22), engine.leftJustified(10))
+               .arg(rows, 6)
+               .arg(screen ? cell(screen->program, screen->bare) : none, counts ? cell(counts->program, counts->bare) : none,
+                    cell(whole.program, whole.bare))
+               .arg(ratio, 5, 'f', 2)
+               .arg(exportMs ? QString::number(*exportMs, 'f', 0).rightJustified(7) : QString(7, u' '))
+               .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    out.flush();
+}
+
 void measure(const Db &db, const QString &engine, const ListCase &k, QTextStream &out)
 {
     const auto bare = [&](const QStringList &sql) { return [&db, &k, sql] { bareRun(db, sql, k.values); }; };
@@ -112,17 +165,8 @@ void measure(const Db &db, const QString &engine, const ListCase &k, QTextStream
             writeSpreadsheet(dir.filePath(QStringLiteral("list.xlsx")),
                              {rows.columns, rows.size(), [&](int r, int c) { return rows.value(r, c); }}, {});
         }));
-    const double ratio = whole.bare > 0 ? whole.program / whole.bare : 0;
-    const bool met = screen.program < screenGoalMs && ratio <= bareFactorGoal;
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
-               .arg(k.name.leftJustified(22), engine.leftJustified(10))
-               .arg(rows.size(), 6)
-               .arg(cell(screen.program, screen.bare), k.counts ? cell(counts.program, counts.bare) : QString(13, u' '),
-                    cell(whole.program, whole.bare))
-               .arg(ratio, 5, 'f', 2)
-               .arg(bench::median(exports), 7, 'f', 0)
-               .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
-    out.flush();
+    printLine(out, k.name, engine, rows.size(), screen, k.counts ? std::optional(counts) : std::nullopt, whole,
+              bench::median(exports));
 }
 
 std::vector<ListCase> cases(const Db &db)
@@ -208,7 +252,85 @@ std::vector<ListCase> cases(const Db &db)
                        },
                        {}, list, {count, sql}, {}, sql, c.values()});
     }
+
+    // Lists that show their count with their first screen, the rest following.
+    const auto counted = [&](const QString &name, const Conditions &c, const QString &countSql, const QString &listSql,
+                             const std::function<void(const Db &, const Conditions &)> &count,
+                             const std::function<ListRows(const Db &, const Conditions &, int limit)> &list) {
+        out.push_back({name,
+                       [c, count, list](const Db &db) {
+                           count(db, c);
+                           list(db, c, screenRows);
+                       },
+                       {}, [c, list](const Db &db) { return list(db, c, 0); },
+                       {countSql, d.firstRows(listSql, screenRows)}, {}, listSql, c.values()});
+    };
+    {
+        const Conditions c = survey::cameraConditions(d, {}, admin);
+        counted(QStringLiteral("cameras"), c, survey::cameraCountSql(c), survey::cameraListSql(c),
+                survey::countCameras, survey::listCameras);
+    }
+    {
+        const Conditions c = survey::attachmentConditions(d, {}, admin);
+        counted(QStringLiteral("survey attachments"), c, survey::attachmentCountSql(c), survey::attachmentListSql(c),
+                survey::countAttachments, survey::searchAttachments);
+    }
+    {
+        const Conditions c = studies::picConditions(d, {});
+        counted(QStringLiteral("study attachments"), c, studies::picCountSql(c), studies::picListSql(c),
+                studies::countPics, studies::searchPics);
+    }
+    {
+        // The meeting search lists, then counts.
+        const Conditions c = studies::meetingConditions(d, {});
+        out.push_back({QStringLiteral("meetings"),
+                       [](const Db &db) {
+                           studies::meetingList(db, {});
+                           studies::meetingCount(db, {});
+                       },
+                       {}, [](const Db &db) { return studies::meetingList(db, {}); },
+                       {studies::meetingListSql(c), studies::meetingCountSql(c)}, {}, studies::meetingListSql(c),
+                       c.values()});
+    }
+    {
+        const Conditions c = villageConditions(d, {});
+        out.push_back({QStringLiteral("villages"),
+                       [](const Db &db) {
+                           countVillages(db, {});
+                           searchVillages(db, {});
+                       },
+                       {}, [](const Db &db) { return searchVillages(db, {}); },
+                       {villageCountSql(c), villageListSql(d, c)}, {}, villageListSql(d, c), c.values()});
+    }
     return out;
+}
+
+// The survey credits report of one county (as the office runs it): its rows
+// beside their bare statement, then the whole report filled and laid out
+// beside a plain layout of the same rows.
+void creditsReport(const Db &db, const QString &engine, QTextStream &out)
+{
+    const Session admin{QStringLiteral("admin"), QStringLiteral("admin"), 1, {}};
+    survey::NaghsheFilters filters;
+    filters.city = QStringList{db.scalar(QStringLiteral("SELECT city FROM naghshe ORDER BY id")).toString()};
+    const reporting::CreditsSource source = reporting::surveyCredits(filters);
+    const Conditions projects = survey::systemExportConditions(db.dialect(), filters, admin);
+    const QString sql = reporting::creditsRowsSql(db.dialect(), source, projects);
+    reporting::CreditsFigures figures;
+    const Timing rows = alternate(
+        rounds, [&] { figures = reporting::creditsFigures(db, source, projects, admin); },
+        [&] { bench::bareSelect(db, sql, projects.values()); });
+    printLine(out, QStringLiteral("credits report rows"), engine, figures.rows.size(), std::nullopt, std::nullopt, rows,
+              std::nullopt);
+    const Timing layout = alternate(
+        rounds, [&] { reporting::surveyCreditsReport(db, filters, admin).layout(); },
+        [&] {
+            report::Document plain = report::Document::load(QStringLiteral("etebarat_rep"));
+            plain.setRows(figures.rows);
+            plain.layout();
+        });
+    printLine(out, QStringLiteral("credits report layout"), engine, figures.rows.size(), std::nullopt, std::nullopt,
+              layout, std::nullopt);
 }
 
 // The grid's memory for the survey browser's whole list beside the bare result's.
@@ -234,6 +356,7 @@ void run(const QString &engine, Db &db, QTextStream &out)
     fill(db, out, engine);
     for (const ListCase &k : cases(db))
         measure(db, engine, k, out);
+    creditsReport(db, engine, out);
     memory(db, engine, out);
 }
 }  // namespace
@@ -244,8 +367,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setUpApplication();
+    QtInteraction interaction;  // the credits report reads today's date through it
+    setUi(&interaction);
     QTextStream out(stdout);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    if (argc > 2)
+        rowCount = std::max(1000, std::atoi(argv[2]));
     QDir().mkpath(folder);
     out << QStringLiteral("medians of %1 alternating runs after a warm-up, ms (bare statement in brackets); goal: first "
                           "screen under %2 ms and the whole list within %3 times the bare statement\n")

@@ -33,20 +33,10 @@ void run(const QString &engine, Db &db, QTextStream &out)
     size.projects = 20000;
     size.studies = size.registrations = size.contracts = 0;
     double took = timed([&] { sample::fill(db, nullptr, size); });
-    // Attachments of the lookup list's descriptions up to the count, each a
-    // small file: the list never reads them.
+    // Attachments up to the count, each a small file: the list never reads them.
     took += timed([&] {
-        db.transaction([&] {
-            const int present = db.scalar(QStringLiteral("SELECT COUNT(*) FROM naghshe_pic")).toInt();
-            Statement add = db.statement(
-                QStringLiteral("INSERT INTO naghshe_pic (naghshe_id, cmt, pictyp, pic) VALUES (?, ?, '.jpg', ?)"));
-            const ResultSet ids = db.select(QStringLiteral("SELECT id FROM naghshe ORDER BY id"));
-            const QStringList kinds = {QStringLiteral("تصوير نقشه"), QStringLiteral("قرارداد"),
-                                       QStringLiteral("صورت وضعيت"), QStringLiteral("تحويل اوليه")};
-            const QByteArray file(2048, 'x');
-            for (int i = present; i < attachmentCount; ++i)
-                add.run({ids.rows[size_t(i % ids.size())][0], kinds[i % kinds.size()], file});
-        });
+        bench::fillAttachments(db, QStringLiteral("naghshe_pic"), QStringLiteral("naghshe_id"), QStringLiteral("naghshe"),
+                               attachmentCount);
     });
     out << QStringLiteral("%1 filled %2 attachments in %3 ms\n").arg(engine).arg(attachmentCount).arg(took, 0, 'f', 0);
 

@@ -8,7 +8,7 @@
 #include "text.h"
 #include "widgets.h"
 #include "windows.h"
-#include "xlsxexport.h"
+#include "longwork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -170,7 +170,7 @@ void abadiha::renameListedCounty()
 
 void abadiha::exportList()
 {
-    bv::exportList(villageExportRows(DBGrid1->shownRows()), villageExportHeadings());
+    exportListShowingProgress(villageExportRows(DBGrid1->shownRows()), villageExportHeadings(), this);
 }
 
 void abadiha::browseExcel()

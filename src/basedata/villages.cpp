@@ -105,17 +105,6 @@ void addPlace(Conditions &where, const VillagePlace &place)
             where.compare(levelColumn(level), Conditions::Op::Equal, **value);
 }
 
-Conditions filterConditions(const Db &db, const VillageFilters &filters)
-{
-    Conditions where(db.dialect());
-    const std::pair<const std::optional<QString> *, const char *> order[] = {
-        {&filters.ostan, "ostan"}, {&filters.cod, "cod"}, {&filters.city, "city"}, {&filters.rosta, "rosta"}};
-    for (const auto &[value, column] : order)
-        if (*value)
-            where.contains(QLatin1String(column), normalizeInput(**value));
-    return where;
-}
-
 QString insertSql()
 {
     QStringList marks;
@@ -263,21 +252,40 @@ std::optional<Village> firstVillage(const Db &db, const VillagePlace &place)
     return Village::fromRow(rows, 0);
 }
 
+Conditions villageConditions(const Dialect &dialect, const VillageFilters &filters)
+{
+    Conditions where(dialect);
+    const std::pair<const std::optional<QString> *, const char *> order[] = {
+        {&filters.ostan, "ostan"}, {&filters.cod, "cod"}, {&filters.city, "city"}, {&filters.rosta, "rosta"}};
+    for (const auto &[value, column] : order)
+        if (*value)
+            where.contains(QLatin1String(column), normalizeInput(**value));
+    return where;
+}
+
+QString villageCountSql(const Conditions &conditions)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM abadiha") + conditions.where();
+}
+
+QString villageListSql(const Dialect &d, const Conditions &conditions)
+{
+    return QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM abadiha") + conditions.where()
+        + QStringLiteral(" ORDER BY %1, %2, %3, %4, id")
+              .arg(d.persianOrder(QStringLiteral("city")), d.persianOrder(QStringLiteral("bakhsh")),
+                   d.persianOrder(QStringLiteral("dehestan")), d.persianOrder(QStringLiteral("rosta")));
+}
+
 int countVillages(const Db &db, const VillageFilters &filters)
 {
-    const Conditions where = filterConditions(db, filters);
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM abadiha") + where.where(), where.values()).toInt();
+    const Conditions where = villageConditions(db.dialect(), filters);
+    return db.scalar(villageCountSql(where), where.values()).toInt();
 }
 
 ListRows searchVillages(const Db &db, const VillageFilters &filters)
 {
-    const Conditions where = filterConditions(db, filters);
-    const Dialect &d = db.dialect();
-    return db.list(QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM abadiha") + where.where()
-                         + QStringLiteral(" ORDER BY %1, %2, %3, %4, id")
-                               .arg(d.persianOrder(QStringLiteral("city")), d.persianOrder(QStringLiteral("bakhsh")),
-                                    d.persianOrder(QStringLiteral("dehestan")), d.persianOrder(QStringLiteral("rosta"))),
-                     where.values());
+    const Conditions where = villageConditions(db.dialect(), filters);
+    return db.list(villageListSql(db.dialect(), where), where.values());
 }
 
 QString villageFieldError(const QString &column, const QString &text)

@@ -4,6 +4,7 @@
 // register, edit, delete, the county rename, the spreadsheet import and the
 // upkeep of `abadiha_xy`. Survey and registration entry windows use the
 // look-ups and lists to take their village from the registry.
+#include "conditions.h"
 #include "db.h"
 #include "listrows.h"
 #include "listtext.h"
@@ -65,6 +66,10 @@ struct VillageFilters {
     std::optional<QString> ostan = {}, cod = {}, city = {}, rosta = {};
 };
 
+Conditions villageConditions(const Dialect &dialect, const VillageFilters &filters);
+// The statements of the count and the list.
+QString villageCountSql(const Conditions &conditions);
+QString villageListSql(const Dialect &dialect, const Conditions &conditions);
 int countVillages(const Db &db, const VillageFilters &filters);
 // id and the thirteen columns, by county, district, rural district, village.
 ListRows searchVillages(const Db &db, const VillageFilters &filters);

@@ -1,7 +1,9 @@
 #include "bundle.h"
 
+#include "longwork.h"
 #include "painter.h"
 
+#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -18,26 +20,30 @@ QString Bundle::title() const
     return docs_.empty() ? QString() : docs_.front().title();
 }
 
-std::vector<Page> Bundle::layout() const
+std::vector<Page> Bundle::layout(const RowProgress &progress) const
 {
-    return layout(nullptr);
+    return layout(nullptr, progress);
 }
 
-std::vector<Page> Bundle::layout(std::vector<int> *firstPages) const
+std::vector<Page> Bundle::layout(std::vector<int> *firstPages, const RowProgress &progress) const
 {
     std::vector<Page> pages;
-    for (const Document &doc : docs_) {
+    for (size_t i = 0; i < docs_.size(); ++i) {
+        if (progress && !progress(int(i), size()))
+            return {};
         if (firstPages)
             firstPages->push_back(int(pages.size()) + 1);
-        std::vector<Page> own = doc.layout();
+        std::vector<Page> own = docs_[i].layout();
         std::move(own.begin(), own.end(), std::back_inserter(pages));
     }
+    if (progress && !progress(size(), size()))
+        return {};
     return pages;
 }
 
-bool Bundle::writePdf(const QString &path, QString *error) const
+bool Bundle::writePdf(const QString &path, QString *error, const RowProgress &progress) const
 {
-    return report::writePdf(layout(), pdfInfo(title()), path, error);
+    return report::writePdf(layout(progress), pdfInfo(title()), path, error, progress);
 }
 
 bool Bundle::savePdf()
@@ -49,9 +55,11 @@ bool Bundle::savePdf()
     if (path.isEmpty())
         return false;
     QString error;
-    if (writePdf(path, &error))
+    if (withProgress(pdfWork, true, QApplication::activeWindow(),
+                     [&](const RowProgress &progress) { return writePdf(path, &error, progress); }))
         return true;
-    ui().message(error, MessageKind::Error);
+    if (error != writingCancelled)
+        ui().message(error, MessageKind::Error);
     return false;
 }
 
@@ -68,7 +76,11 @@ bool Bundle::print()
     if (docs_.empty())
         return false;
     std::vector<int> firstPages;
-    const std::vector<Page> pages = layout(&firstPages);
+    const std::vector<Page> pages = withProgress(
+        layoutWork, true, QApplication::activeWindow(),
+        [&](const RowProgress &progress) { return layout(&firstPages, progress); });
+    if (pages.empty())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, docs_.front().layoutTemplate().page, title());
     QPrintDialog dialog(&printer);
@@ -77,7 +89,8 @@ bool Bundle::print()
     dialog.setMinMax(1, int(pages.size()));
     if (ui().execDialog(dialog) != QDialog::Accepted)
         return false;
-    if (!printPages(printer, pages)) {
+    if (!withProgress(printWork, false, QApplication::activeWindow(),
+                      [&](const RowProgress &progress) { return printPages(printer, pages, false, progress); })) {
         ui().message(printFailedMessage(), MessageKind::Error);
         return false;
     }

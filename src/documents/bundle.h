@@ -13,9 +13,10 @@ public:
     void add(Document doc);
     int size() const { return int(docs_.size()); }
 
-    // The pages of every document, in order.
-    std::vector<Page> layout() const;
-    bool writePdf(const QString &path, QString *error = nullptr) const;
+    // The pages of every document, in order; none when `progress` (told the
+    // documents laid out) stopped it.
+    std::vector<Page> layout(const RowProgress &progress = {}) const;
+    bool writePdf(const QString &path, QString *error = nullptr, const RowProgress &progress = {}) const;
     // Asks where to save and writes one PDF; false when cancelled or not written.
     bool savePdf();
 
@@ -29,7 +30,7 @@ public:
 
 private:
     // With the 1-based number of each document's first page.
-    std::vector<Page> layout(std::vector<int> *firstPages) const;
+    std::vector<Page> layout(std::vector<int> *firstPages, const RowProgress &progress) const;
     QString title() const;
     std::vector<Document> docs_;
 };

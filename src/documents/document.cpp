@@ -1,10 +1,12 @@
 #include "document.h"
 
 #include "filesafety.h"
+#include "longwork.h"
 #include "painter.h"
 #include "previewdialog.h"
 #include "session.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <algorithm>
 
@@ -19,21 +21,35 @@ public:
     QString documentTitle() const override { return doc_.title(); }
     bool runPreview() override
     {
-        PreviewDialog dialog(doc_);
+        std::vector<Page> pages = laidOut();
+        if (pages.empty())
+            return false;
+        PreviewDialog dialog(doc_, std::move(pages));
         ui().execDialog(dialog);
         return dialog.printed();
     }
     bool printDirect() override
     {
+        const std::vector<Page> pages = laidOut();
+        if (pages.empty())
+            return false;
         QPrinter printer(QPrinter::HighResolution);
         setUpPrinter(printer, doc_.t_.page, doc_.title());
-        if (printPages(printer, doc_.layout()))
+        if (withProgress(printWork, false, QApplication::activeWindow(),
+                         [&](const RowProgress &progress) { return printPages(printer, pages, false, progress); }))
             return true;
         ui().message(printFailedMessage(), MessageKind::Error);
         return false;
     }
 
 private:
+    // The pages, laid out with a progress dialog the clerk may cancel; none then.
+    std::vector<Page> laidOut() const
+    {
+        return withProgress(layoutWork, true, QApplication::activeWindow(),
+                            [&](const RowProgress &progress) { return doc_.layout(progress); });
+    }
+
     Document &doc_;
 };
 
@@ -340,13 +356,14 @@ void Document::setAfterPrint(std::function<void()> action)
     afterPrint_ = std::move(action);
 }
 
-std::vector<Page> Document::layout() const
+std::vector<Page> Document::layout(const RowProgress &progress) const
 {
     FillState state;
     state.label = [this](const QString &name) { return labels_.value(name); };
     state.image = [this](const QString &name) { return images_.value(name); };
     state.value = [this](int row, const QString &column) { return rows_.value(row < 0 ? current_ : row, column); };
     state.rowCount = rows_.size();
+    state.progress = progress;
     return layoutDocument(t_, state);
 }
 
@@ -355,9 +372,9 @@ QString Document::text() const
     return readingText(layout());
 }
 
-bool Document::writePdf(const QString &path, QString *error) const
+bool Document::writePdf(const QString &path, QString *error, const RowProgress &progress) const
 {
-    return report::writePdf(layout(), pdfInfo(title()), path, error);
+    return report::writePdf(layout(progress), pdfInfo(title()), path, error, progress);
 }
 
 std::vector<QImage> Document::renderImages(double dpi) const

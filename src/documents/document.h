@@ -84,9 +84,10 @@ public:
     // at the preview, a PDF or a print to a file.
     void setAfterPrint(std::function<void()> action);
 
-    std::vector<Page> layout() const;
+    // No pages when `progress` (told the rows laid out) stopped it.
+    std::vector<Page> layout(const RowProgress &progress = {}) const;
     QString text() const;
-    bool writePdf(const QString &path, QString *error = nullptr) const;
+    bool writePdf(const QString &path, QString *error = nullptr, const RowProgress &progress = {}) const;
     std::vector<QImage> renderImages(double dpi) const;
 
     // The modal preview through the user interface; runs the after-print action

@@ -148,9 +148,15 @@ public:
         };
         startPage();
         if (detail) {
+            constexpr int progressEvery = 100;
             const int n = t_.bound ? state_.rowCount : 1;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
+                if (state_.progress && i % progressEvery == 0 && !state_.progress(i, n))
+                    return {};
                 flow(band(*detail, t_.bound ? i : -1, i + 1));
+            }
+            if (state_.progress && !state_.progress(n, n))
+                return {};
         }
         if (summary)
             flow(band(*summary, -1, 0));

@@ -3,6 +3,7 @@
 // positioned primitives (text, boxes, lines, images) in millimetres from the
 // paper's top-left corner. The painter draws them on any device; the text in
 // reading order is read from them.
+#include "progress.h"
 #include "template.h"
 
 #include <QFont>
@@ -62,10 +63,13 @@ struct FillState {
     // The value of a column in a row (-1 = the current row).
     std::function<QVariant(int row, const QString &column)> value;
     int rowCount = 0;
+    // Told the detail rows laid out of all; false stops the layout, which then
+    // gives no pages.
+    RowProgress progress;
 };
 
 // Lays out a template over `state`. Unbound templates print their detail once;
-// bound ones once per row.
+// bound ones once per row. No pages when the state's progress stopped it.
 std::vector<Page> layoutDocument(const Template &t, const FillState &state);
 
 // The text of the pages in reading order: lines top to bottom, and the pieces of

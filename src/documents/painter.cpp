@@ -161,13 +161,23 @@ QByteArray withInfo(const QByteArray &pdf, const PdfInfo &info)
 
 }  // namespace
 
-bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error)
+bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error,
+              const RowProgress &progress)
 {
     auto failed = [&](const QString &reason) {
         if (error)
             *error = QStringLiteral("فايل %1 ذخيره نشد: %2").arg(path, reason);
         return false;
     };
+    auto cancelled = [&] {
+        if (error)
+            *error = writingCancelled;
+        return false;
+    };
+    if (pages.empty())
+        return cancelled();
+    // Nothing reaches the file before the last page, so a stop leaves it as it was.
+    auto stopped = [&](size_t done) { return progress && !progress(int(done), int(pages.size())); };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -175,13 +185,14 @@ bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
         writer.setResolution(600);
-        if (!pages.empty())
-            writer.setPageLayout(pages.front().pageLayout);
+        writer.setPageLayout(pages.front().pageLayout);
         QPainter painter;
         if (!painter.begin(&writer))
             return failed(QStringLiteral("ساخت PDF ممکن نشد"));
         scaleToMm(painter, writer);
         for (size_t i = 0; i < pages.size(); ++i) {
+            if (stopped(i))
+                return cancelled();
             if (i > 0) {
                 // Each page keeps its own paper (bundles mix them).
                 writer.setPageLayout(pages[i].pageLayout);
@@ -192,6 +203,8 @@ bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString
         if (!painter.end())
             return failed(QStringLiteral("ساخت PDF ممکن نشد"));
     }
+    if (stopped(pages.size()))
+        return cancelled();
     QString reason;
     return writeFileAtomically(path, withInfo(buffer.data(), info), &reason) || failed(reason);
 }
@@ -238,7 +251,7 @@ QList<int> pagesToPrint(const QPrinter &printer, int pageCount)
     return order;
 }
 
-bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview)
+bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview, const RowProgress &progress)
 {
     QList<int> order;
     if (preview) {
@@ -262,8 +275,13 @@ bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview)
         return false;
     scaleToMm(painter, printer);
     bool first = true;
+    int done = 0;
+    const int total = copies * int(order.size());
     for (int c = 0; c < copies; ++c) {
         for (int page : order) {
+            // Printing is not stopped halfway: the progress only shows.
+            if (progress)
+                progress(done++, total);
             if (!first) {
                 paperOf(page);
                 if (!printer.newPage())

@@ -24,8 +24,12 @@ struct PdfInfo {
 };
 
 // Writes the pages as a PDF, each on its own paper; false with `error` filled
-// when the file cannot be written, which then keeps what it held.
-bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error = nullptr);
+// when the file cannot be written, which then keeps what it held. `progress`
+// is told the pages drawn; false stops the writing, `error` then being
+// writingCancelled, and the file is left as it was. No pages are those of a
+// stopped layout: nothing is written either.
+bool writePdf(const std::vector<Page> &pages, const PdfInfo &info, const QString &path, QString *error = nullptr,
+              const RowProgress &progress = {});
 
 // One page as an image at `dpi`, on white paper.
 QImage renderPage(const Page &page, double dpi);
@@ -36,7 +40,9 @@ void setUpPrinter(QPrinter &printer, const PageSetup &setup, const QString &titl
 
 // Prints the pages in the printer's page range, each on its own paper, `copies`
 // times when the printer cannot make copies itself. A preview paints every page once.
-bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview = false);
+// `progress` is told the pages printed.
+bool printPages(QPrinter &printer, const std::vector<Page> &pages, bool preview = false,
+                const RowProgress &progress = {});
 // The pages (1-based) a print covers: the printer's page range, or all of them.
 QList<int> pagesToPrint(const QPrinter &printer, int pageCount);
 // True when the print dialog chose a file instead of paper ("print to file"):

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "interaction.h"
+#include "longwork.h"
 #include "painter.h"
 
 #include <QHBoxLayout>
@@ -14,8 +15,10 @@
 
 namespace bv::report {
 
-PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent)
-    : QDialog(parent), doc_(doc), pages_(doc.layout()), printer_(QPrinter::HighResolution)
+PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent) : PreviewDialog(doc, doc.layout(), parent) {}
+
+PreviewDialog::PreviewDialog(const Document &doc, std::vector<Page> pages, QWidget *parent)
+    : QDialog(parent), doc_(doc), pages_(std::move(pages)), printer_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(QStringLiteral("پيش نمايش - ") + doc.title());
@@ -44,7 +47,11 @@ PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent)
     // The preview widget lays pages out left to right; pages read in their own order.
     preview->setLayoutDirection(Qt::LeftToRight);
     connect(preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *printer) { printPages(*printer, pages_, true); });
+            [this](QPrinter *printer) {
+                withProgress(layoutWork, false, this, [&](const RowProgress &progress) {
+                    return printPages(*printer, pages_, true, progress);
+                });
+            });
     connect(preview, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
 
     auto *bar = new QHBoxLayout;
@@ -110,7 +117,8 @@ void PreviewDialog::printDocument()
     if (ui().execDialog(dialog) != QDialog::Accepted)
         return;
     // Whatever the dialog offered, each page keeps its own paper and orientation.
-    if (!printPages(printer_, pages_)) {
+    if (!withProgress(printWork, false, this,
+                      [&](const RowProgress &progress) { return printPages(printer_, pages_, false, progress); })) {
         ui().message(printFailedMessage(), MessageKind::Error);
         return;
     }
@@ -125,7 +133,10 @@ void PreviewDialog::savePdf()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writePdf(pages_, pdfInfo(doc_.title()), path, &error))
+    const bool written = withProgress(pdfWork, true, this, [&](const RowProgress &progress) {
+        return writePdf(pages_, pdfInfo(doc_.title()), path, &error, progress);
+    });
+    if (!written && error != writingCancelled)
         ui().message(error, MessageKind::Error);
 }
 

@@ -17,6 +17,8 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PreviewDialog(const Document &doc, QWidget *parent = nullptr);
+    // The document's pages laid out already.
+    PreviewDialog(const Document &doc, std::vector<Page> pages, QWidget *parent = nullptr);
 
     // True once the document has been printed on paper from this window.
     bool printed() const { return printed_; }

@@ -42,21 +42,24 @@ Money withTax(Money amount, const QString &contractorKind)
     return contractorKind == legalPerson ? amount.times(Decimal::fromScaled(121, 2)) : amount;
 }
 
+QString creditsRowsSql(const Dialect &d, const CreditsSource &s, const Conditions &projects)
+{
+    // The project conditions name unqualified columns, so they stay inside the
+    // project table's own select; contractors are joined outside it.
+    return QStringLiteral("SELECT p.city, p.bakhsh, p.dehestan, p.rosta, p.%1 AS prot_no, p.%2 AS prot_dat1, "
+                          "p.prot_mablagh, p.%3 AS amount, c.typ, c.fname, c.lname, c.comp_name "
+                          "FROM (SELECT * FROM %4 WHERE %5) p LEFT JOIN %6 c ON p.peymankar_id = c.id "
+                          "ORDER BY CASE WHEN c.typ IS NULL THEN 1 ELSE 0 END, %7, %8, %9, p.id")
+        .arg(s.protNoColumn, s.protDatColumn, s.amountColumn, s.projects, projects.sql(), s.contractors,
+             d.persianOrder(QStringLiteral("c.typ")), d.persianOrder(QStringLiteral("p.city")),
+             d.persianOrder(QStringLiteral("p.rosta")));
+}
+
 CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Conditions &projects, const Session &user)
 {
     const Dialect &d = db.dialect();
     CreditsFigures f;
-    // The project conditions name unqualified columns, so they stay inside the
-    // project table's own select; contractors are joined outside it.
-    const ResultSet found = db.select(
-        QStringLiteral("SELECT p.city, p.bakhsh, p.dehestan, p.rosta, p.%1 AS prot_no, p.%2 AS prot_dat1, "
-                       "p.prot_mablagh, p.%3 AS amount, c.typ, c.fname, c.lname, c.comp_name "
-                       "FROM (SELECT * FROM %4 WHERE %5) p LEFT JOIN %6 c ON p.peymankar_id = c.id "
-                       "ORDER BY CASE WHEN c.typ IS NULL THEN 1 ELSE 0 END, %7, %8, %9, p.id")
-            .arg(s.protNoColumn, s.protDatColumn, s.amountColumn, s.projects, projects.sql(), s.contractors,
-                 d.persianOrder(QStringLiteral("c.typ")), d.persianOrder(QStringLiteral("p.city")),
-                 d.persianOrder(QStringLiteral("p.rosta"))),
-        projects.values());
+    const ResultSet found = db.select(creditsRowsSql(d, s, projects), projects.values());
     f.rows.columns = {QStringLiteral("city"), QStringLiteral("bakhsh"), QStringLiteral("dehestan"),
                       QStringLiteral("rosta"), QStringLiteral("peymankar2"), QStringLiteral("prot_no"),
                       QStringLiteral("prot_dat1"), QStringLiteral("prot_mablagh"),

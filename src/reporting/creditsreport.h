@@ -33,6 +33,9 @@ struct CreditsFigures {
 CreditsFigures creditsFigures(const Db &db, const CreditsSource &source, const Conditions &projectConditions,
                               const Session &user);
 
+// The statement of the projects with their contractors, in the report's order.
+QString creditsRowsSql(const Dialect &dialect, const CreditsSource &source, const Conditions &projectConditions);
+
 // The amount with value-added tax where the contractor is a legal person.
 Money withTax(Money amount, const QString &contractorKind);
 

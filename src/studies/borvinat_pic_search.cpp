@@ -80,12 +80,12 @@ QString picSavedPath(const QString &prefix, int number, const QString &city, con
     return numberedSavePath(prefix, number, body(city, rosta, cmt), extension);
 }
 
-SaveAllReport saveAllPics(const Db &db, const ResultSet &rows, const QString &prefix)
+SaveAllReport saveAllPics(const Db &db, const ResultSet &rows, const QString &prefix, const RowProgress &progress)
 {
     return saveListedAttachments(db, attachment::borvinat_pic(), rows, prefix, [&](int row, const StoredAttachment &file) {
         return body(rows.value(row, QStringLiteral("city")).toString(), rows.value(row, QStringLiteral("rosta")).toString(),
                     file.description);
-    });
+    }, progress);
 }
 
 }  // namespace bv::studies

@@ -30,6 +30,6 @@ ListRows searchPics(const Db &db, const Conditions &conditions, int limit = 0);
 // "city_rosta_cmt__" + extension, in the prefix's folder.
 QString picSavedPath(const QString &prefix, int number, const QString &city, const QString &rosta, const QString &cmt,
                      const QString &extension);
-SaveAllReport saveAllPics(const Db &db, const ResultSet &rows, const QString &prefix);
+SaveAllReport saveAllPics(const Db &db, const ResultSet &rows, const QString &prefix, const RowProgress &progress = {});
 
 }  // namespace bv::studies

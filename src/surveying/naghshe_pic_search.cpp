@@ -111,14 +111,15 @@ QString savedAllPath(const QString &prefix, int number, const QString &city, con
     return numberedSavePath(prefix, number, joinedName({city, rosta, cmt, score}) + QLatin1Char('_'), extension);
 }
 
-SaveAllReport saveAllAttachments(const Db &db, const ResultSet &rows, const QString &prefix)
+SaveAllReport saveAllAttachments(const Db &db, const ResultSet &rows, const QString &prefix,
+                                 const RowProgress &progress)
 {
     return saveListedAttachments(db, attachment::naghshe_pic(), rows, prefix, [&](int row, const StoredAttachment &file) {
         const QString score = projectScore(db, rows.value(row, QStringLiteral("naghshe_id")).toLongLong());
         return joinedName({rows.value(row, QStringLiteral("city")).toString(),
                            rows.value(row, QStringLiteral("rosta")).toString(), file.description, score})
             + QLatin1Char('_');
-    });
+    }, progress);
 }
 
 }  // namespace bv::survey

@@ -47,6 +47,7 @@ QString savedAllPath(const QString &prefix, int number, const QString &city, con
 
 // Saves the file of every row, read by its id, numbered from 1 in list order;
 // a row that fails is counted and the others go on.
-SaveAllReport saveAllAttachments(const Db &db, const ResultSet &rows, const QString &prefix);
+SaveAllReport saveAllAttachments(const Db &db, const ResultSet &rows, const QString &prefix,
+                                 const RowProgress &progress = {});
 
 }  // namespace bv::survey

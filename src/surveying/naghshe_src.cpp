@@ -18,7 +18,7 @@
 #include "villages.h"
 #include "widgets.h"
 #include "windows.h"
-#include "xlsxexport.h"
+#include "longwork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -319,7 +319,8 @@ void naghshe_src::exportComprehensive()
 void naghshe_src::exportSystem()
 {
     showingDbErrors([this] {
-        exportList(survey::systemExport(dm().main(), last_.filters, session()), survey::systemHeadings());
+        exportListShowingProgress(survey::systemExport(dm().main(), last_.filters, session()),
+                                  survey::systemHeadings(), this);
     });
 }
 

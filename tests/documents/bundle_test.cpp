@@ -4,6 +4,8 @@
 #include "helpers.h"
 #include "scripted.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -114,4 +116,65 @@ TEST_F(BundleTest, PreviewedInTurn)
     EXPECT_EQ(printed[0], 1);
     EXPECT_EQ(printed[1], 0);
     EXPECT_EQ(printed[2], 1);
+}
+
+// A long report tells its layout by rows and its PDF by pages; a cancel at
+// either keeps an older file of the same name whole and leaves nothing beside it.
+TEST_F(BundleTest, ACancelledPdfKeepsTheOlderFileAndAFinishedOneReachesItsEnd)
+{
+    Document report(listTemplate());
+    report.setRows(numberedRows(450));
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile older(path);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older report");
+    }
+    const auto contents = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto onlyTheOlderFile = [&] {
+        EXPECT_EQ(contents(), QByteArray("older report"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    };
+
+    // Stopped while laid out: no pages, no file.
+    QList<int> rows;
+    EXPECT_TRUE(report
+                    .layout([&](int done, int total) {
+                        EXPECT_EQ(total, 450);
+                        rows << done;
+                        return done < 200;
+                    })
+                    .empty());
+    EXPECT_EQ(rows, (QList<int>{0, 100, 200}));
+    QString error;
+    EXPECT_FALSE(report.writePdf(path, &error, [](int, int) { return false; }));
+    EXPECT_EQ(error, writingCancelled);
+    onlyTheOlderFile();
+
+    // Stopped while its pages are drawn (the layout's total is its rows).
+    error.clear();
+    EXPECT_FALSE(report.writePdf(path, &error, [](int done, int total) { return total == 450 || done < 2; }));
+    EXPECT_EQ(error, writingCancelled);
+    onlyTheOlderFile();
+
+    // A set stopped between its documents.
+    error.clear();
+    EXPECT_FALSE(bundle.writePdf(path, &error, [](int done, int total) { return total != 3 || done < 1; }));
+    EXPECT_EQ(error, writingCancelled);
+    onlyTheOlderFile();
+
+    // Finished: both steps reach their end, and the file is the new one.
+    const int pages = int(report.layout().size());
+    ASSERT_GT(pages, 5);
+    QList<std::pair<int, int>> told;
+    ASSERT_TRUE(report.writePdf(path, &error, [&](int done, int total) {
+        told.push_back({done, total});
+        return true;
+    })) << error.toStdString();
+    EXPECT_TRUE(told.contains(std::pair{450, 450}));
+    EXPECT_EQ(told.back(), (std::pair{pages, pages}));
+    EXPECT_EQ(pdfPageSizes(path).size(), pages);
 }

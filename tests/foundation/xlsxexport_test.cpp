@@ -1,3 +1,4 @@
+#include "listexports.h"
 #include "listtext.h"
 #include "longwork.h"
 #include "spreadsheetreader.h"
@@ -209,4 +210,69 @@ TEST(ListText, CellTexts)
     EXPECT_EQ(cellText(QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))), "2024-03-01 14:05:09");
     EXPECT_EQ(headingOf(headings, "name"), QStringLiteral("نام"));
     EXPECT_EQ(headingOf(headings, "x"), "x");
+}
+
+// The HTML list is written to a temporary file renamed only when whole: a
+// cancel or a failure keeps an older file of the same name as it was.
+TEST(HtmlExport, ACancelKeepsTheOlderFileAndAFinishedExportReachesItsEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.html"));
+    {
+        QFile older(path);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older list");
+    }
+    ResultSet many = people();
+    many.rows.resize(2500, many.rows.front());
+    const auto contents = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    QList<int> told;
+    EXPECT_EQ(saveHtmlList(path, sheetRows(many), QStringLiteral("ليست"), headings,
+                           [&](int done, int total) {
+                               told << done;
+                               EXPECT_EQ(total, 2500);
+                               return done < 1000;
+                           }),
+              writingCancelled);
+    EXPECT_EQ(told, (QList<int>{0, 1000}));
+    EXPECT_EQ(contents(path), QByteArray("older list"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.html")});
+    // Cancelled where there was no file: none.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.html"));
+    EXPECT_EQ(saveHtmlList(fresh, sheetRows(many), {}, headings, [](int, int) { return false; }), writingCancelled);
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    told.clear();
+    EXPECT_EQ(saveHtmlList(path, sheetRows(many), QStringLiteral("ليست"), headings,
+                           [&](int done, int) {
+                               told << done;
+                               return true;
+                           }),
+              QString());
+    EXPECT_EQ(told, (QList<int>{0, 1000, 2000, 2500}));
+    const QString page = QString::fromUtf8(contents(path));
+    // Written in steps, the page is the one built at once.
+    EXPECT_EQ(page, htmlList(many, QStringLiteral("ليست"), headings));
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 2500);
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>2500</td>")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+
+    // A folder that is not there: the reason, not a cancel.
+    const QString failed = saveHtmlList(dir.filePath(QStringLiteral("none/list.html")), sheetRows(many), {}, headings);
+    EXPECT_FALSE(failed.isEmpty());
+    EXPECT_NE(failed, writingCancelled);
+
+    // The spreadsheet's progress also reaches its end.
+    told.clear();
+    EXPECT_EQ(writeSpreadsheet(dir.filePath(QStringLiteral("list.xlsx")), sheetRows(many), headings, {},
+                               [&](int done, int) {
+                                   told << done;
+                                   return true;
+                               }),
+              QString());
+    EXPECT_EQ(told.back(), 2500);
 }

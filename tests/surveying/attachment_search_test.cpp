@@ -208,6 +208,23 @@ TEST_P(AttachmentSearchTest, SaveOneOrAllUnderPlaceAndScore)
     EXPECT_EQ(read(dir.filePath("Z3A_B_" + kind + "_42_.jpg")), "three");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(user().lastMessage(), saveAllMessage(SaveAllReport{3, 1, {}}));
+    // Cancelled after two files: those two are whole, and nothing follows them.
+    {
+        QTemporaryDir cancelled;
+        QList<int> told;
+        const SaveAllReport part =
+            saveAllAttachments(db(), w.DBGrid1->shownRows(), cancelled.filePath("S"), [&](int done, int total) {
+                told << done;
+                EXPECT_EQ(total, 4);
+                return done < 2;
+            });
+        EXPECT_TRUE(part.stopped);
+        EXPECT_EQ(part.saved, 2);
+        EXPECT_EQ(told, (QList<int>{0, 1, 2}));
+        EXPECT_EQ(QDir(cancelled.path()).entryList(QDir::Files),
+                  (QStringList{"S1A_B_" + kind + "_42_.jpg", "S2A_B_" + kind + "_42_.jpg"}));
+        EXPECT_EQ(read(cancelled.filePath("S2A_B_" + kind + "_42_.jpg")), "two");
+    }
 
     // "../" in a county stays in the folder.
     addFile(unscored, kind, "five");

@@ -15,7 +15,7 @@ QString numberedSavePath(const QString &prefix, int number, const QString &body,
 }
 
 SaveAllReport saveListedAttachments(const Db &db, const AttachmentTable &table, const ResultSet &rows,
-                                    const QString &prefix, const SaveAllBody &body)
+                                    const QString &prefix, const SaveAllBody &body, const RowProgress &progress)
 {
     SaveAllReport report;
     auto fail = [&](const QString &error) {
@@ -24,6 +24,10 @@ SaveAllReport saveListedAttachments(const Db &db, const AttachmentTable &table, 
             report.firstError = error;
     };
     for (int i = 0; i < rows.size(); ++i) {
+        if (progress && !progress(i, rows.size())) {
+            report.stopped = true;
+            return report;
+        }
         std::optional<StoredAttachment> file;
         QString name;
         try {
@@ -44,6 +48,8 @@ SaveAllReport saveListedAttachments(const Db &db, const AttachmentTable &table, 
         else
             fail(error);
     }
+    if (progress)
+        report.stopped = !progress(rows.size(), rows.size());
     return report;
 }
 

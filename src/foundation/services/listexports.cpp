@@ -1,13 +1,17 @@
 #include "listexports.h"
 
+#include "filesafety.h"
 #include "lookuplists.h"
 
+#include <QBuffer>
 #include <QSet>
 
 namespace bv {
 
-QString htmlList(const ResultSet &rows, const QString &title, const Headings &headings)
+bool writeHtmlList(QIODevice &out, const SheetRows &rows, const QString &title, const Headings &headings,
+                   const RowProgress &progress)
 {
+    constexpr int progressEvery = 1000;
     QStringList lines = {
         QStringLiteral("<html>"),
         QStringLiteral("<head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped()
@@ -21,16 +25,39 @@ QString htmlList(const ResultSet &rows, const QString &title, const Headings &he
     for (const QString &column : rows.columns)
         lines << QStringLiteral("<th>") + headings.value(column, column).toHtmlEscaped() + QStringLiteral("</th>");
     lines << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");
-    int number = 0;
-    for (const QVariantList &row : rows.rows) {
-        lines << QStringLiteral("<tr>") << QStringLiteral("<td>%1</td>").arg(++number);
-        for (const QVariant &value : row)
-            lines << QStringLiteral("<td>") + cellText(value).toHtmlEscaped() + QStringLiteral("</td>");
+    const auto flush = [&] {
+        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        lines.clear();
+    };
+    for (int r = 0; r < rows.count; ++r) {
+        if (r % progressEvery == 0) {
+            flush();
+            if (progress && !progress(r, rows.count))
+                return false;
+        }
+        lines << QStringLiteral("<tr>") << QStringLiteral("<td>%1</td>").arg(r + 1);
+        for (int c = 0; c < rows.columns.size(); ++c)
+            lines << QStringLiteral("<td>") + cellText(rows.value(r, c)).toHtmlEscaped() + QStringLiteral("</td>");
         lines << QStringLiteral("</tr>");
     }
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    flush();
+    return !progress || progress(rows.count, rows.count);
+}
+
+QString saveHtmlList(const QString &path, const SheetRows &rows, const QString &title, const Headings &headings,
+                     const RowProgress &progress)
+{
+    return writeFileInSteps(path, [&](QIODevice &out) { return writeHtmlList(out, rows, title, headings, progress); });
+}
+
+QString htmlList(const ResultSet &rows, const QString &title, const Headings &headings)
+{
+    QBuffer page;
+    page.open(QIODevice::WriteOnly);
+    writeHtmlList(page, sheetRows(rows), title, headings);
+    return QString::fromUtf8(page.data());
 }
 
 ResultSet attachmentChecklist(const Db &db, const ResultSet &rows, const ChecklistSource &source)

@@ -3,11 +3,23 @@
 // attachment checklist. No widgets.
 #include "db.h"
 #include "listtext.h"
+#include "xlsxexport.h"
+
+class QIODevice;
 
 namespace bv {
 
 // The rows as an HTML page titled `title` (UTF-8, every field escaped),
-// columns headed by `headings`.
+// columns headed by `headings`, written to `out` a row at a time; `progress`
+// is told every so many rows and stops the writing with false (returned).
+bool writeHtmlList(QIODevice &out, const SheetRows &rows, const QString &title, const Headings &headings,
+                   const RowProgress &progress = {});
+// The page saved as `path` through a temporary file renamed at the end, so an
+// older file of that name stays whole until the new one is. Returns the error
+// text; empty when saved, writingCancelled when the progress stopped it.
+QString saveHtmlList(const QString &path, const SheetRows &rows, const QString &title, const Headings &headings,
+                     const RowProgress &progress = {});
+// The page as text.
 QString htmlList(const ResultSet &rows, const QString &title, const Headings &headings);
 
 // Where a browser's attachments live and how its checklist ends.

@@ -119,6 +119,8 @@ lxw_error writeSheet(lxw_workbook *book, lxw_worksheet *ws, const SheetRows &row
             sheet.put(r + 1, c, c < columns ? cellText(rows.value(int(r), int(c)), money[c]) : QString(),
                       c < borderedColumns ? dataBordered : nullptr);
     }
+    if (progress && !stopped && sheet.error() == LXW_NO_ERROR)
+        stopped = !progress(rows.count, rows.count);
     return sheet.error();
 }
 

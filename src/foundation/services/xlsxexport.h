@@ -3,6 +3,7 @@
 // list's heading map, written as text to an .xlsx file.
 #include "db.h"
 #include "listtext.h"
+#include "progress.h"
 
 #include <QSet>
 #include <QString>
@@ -22,12 +23,6 @@ struct SheetRows {
     std::function<QVariant(int row, int column)> value;
 };
 SheetRows sheetRows(const ResultSet &rows);
-
-// Told the rows written so far of all of them every so many rows; false
-// stops the writing (the clerk cancelled).
-using RowProgress = std::function<bool(int done, int total)>;
-// What writeSpreadsheet() returns when its progress stopped it.
-inline const QString writingCancelled = QStringLiteral("cancelled");
 
 // Writes the sheet "Sheet1", right to left: headings in row 1 (column width 10,
 // A1:AA1 bold, A1:M1 slanted dash-dot borders), then one row per row of `rows`

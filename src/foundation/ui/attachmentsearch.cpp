@@ -3,6 +3,7 @@
 #include "dm.h"
 #include "filters.h"
 #include "interaction.h"
+#include "longwork.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -58,7 +59,10 @@ void AttachmentSearch::saveAll()
     if (prefix.isEmpty())
         return;
     DBGrid1->completeRows();
-    const SaveAllReport report = saveListed_(dm().main(), DBGrid1->shownRows(), prefix);
+    const ResultSet rows = DBGrid1->shownRows();
+    const SaveAllReport report = withProgress(attachmentsWork, true, this, [&](const RowProgress &progress) {
+        return saveListed_(dm().main(), rows, prefix, progress);
+    });
     ui().message(saveAllMessage(report), report.failed > 0 ? MessageKind::Warning : MessageKind::Plain);
 }
 

@@ -27,7 +27,8 @@ public:
 
 protected:
     // Writes the listed rows' files under `prefix`.
-    using SaveListed = std::function<SaveAllReport(const Db &, const ResultSet &listed, const QString &prefix)>;
+    using SaveListed = std::function<SaveAllReport(const Db &, const ResultSet &listed, const QString &prefix,
+                                                   const RowProgress &progress)>;
     // `nameCaption` heads the fourth filter, whose box is `nameBox`;
     // `saveCaption` titles the choice of the prefix.
     AttachmentSearch(const QString &name, const QString &title, const QString &nameCaption, QString saveCaption,

@@ -2,7 +2,6 @@
 
 #include "attachment_window.h"
 #include "dm.h"
-#include "filesafety.h"
 #include "filters.h"
 #include "interaction.h"
 #include "longwork.h"
@@ -388,9 +387,13 @@ void BrowserFrame::exportListed(const Headings &headings)
 bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, const Headings &headings)
 {
     DBGrid1->completeRows();
-    QString error;
-    if (!writeFileAtomically(path, htmlList(DBGrid1->shownRows(), title, headings).toUtf8(), &error)) {
-        ui().message(error, MessageKind::Error);
+    const ResultSet rows = DBGrid1->shownRows();
+    const QString error = withProgress(htmlWork, true, this, [&](const RowProgress &progress) {
+        return saveHtmlList(path, sheetRows(rows), title, headings, progress);
+    });
+    if (!error.isEmpty()) {
+        if (error != writingCancelled)
+            ui().message(error, MessageKind::Error);
         return false;
     }
     ui().openWithDesktop(path);
@@ -401,9 +404,7 @@ void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, cons
 {
     DBGrid1->completeRows();
     showingDbErrors([&] {
-        const ResultSet sheet = attachmentChecklist(dm().main(), DBGrid1->shownRows(), source);
-        LongWork work(spreadsheetWork, true, this);
-        exportList(sheetRows(sheet), headings, {}, work.rows());
+        exportListShowingProgress(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings, this);
     });
 }
 

@@ -34,4 +34,12 @@ bool LongWork::step(qint64 done, qint64 total)
     return !dialog_->wasCanceled();
 }
 
+QString exportListShowingProgress(const ResultSet &rows, const Headings &headings, QWidget *parent,
+                                  const QSet<QString> &moneyColumns)
+{
+    return withProgress(spreadsheetWork, true, parent, [&](const RowProgress &progress) {
+        return exportList(sheetRows(rows), headings, moneyColumns, progress);
+    });
+}
+
 }  // namespace bv

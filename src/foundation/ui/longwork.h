@@ -13,8 +13,13 @@ class QWidget;
 
 namespace bv {
 
-// The caption of a spreadsheet being written.
+// The captions of the long work of lists and documents.
 inline const QString spreadsheetWork = QStringLiteral("ساخت فايل اکسل");
+inline const QString htmlWork = QStringLiteral("ساخت فايل HTML");
+inline const QString layoutWork = QStringLiteral("آماده سازي صفحات");
+inline const QString pdfWork = QStringLiteral("ساخت فايل PDF");
+inline const QString printWork = QStringLiteral("چاپ صفحات");
+inline const QString attachmentsWork = QStringLiteral("ذخيره ضمائم");
 
 class LongWork {
 public:
@@ -43,5 +48,18 @@ private:
     QElapsedTimer clock_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
+
+// exportList() of rows a window has built, with the progress of a LongWork.
+QString exportListShowingProgress(const ResultSet &rows, const Headings &headings, QWidget *parent,
+                                  const QSet<QString> &moneyColumns = {});
+
+// Runs `work`, handed the progress of a LongWork, and returns what it returns;
+// the dialog is gone by then, before any message that follows.
+template <typename Work>
+auto withProgress(const QString &caption, bool cancellable, QWidget *parent, Work &&work)
+{
+    LongWork progress(caption, cancellable, parent);
+    return work(progress.rows());
+}
 
 }  // namespace bv

@@ -1,5 +1,7 @@
 #include "filesafety.h"
 
+#include "progress.h"
+
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -38,13 +40,27 @@ QString safeFileName(const QString &description)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    const QString failed = writeFileInSteps(path, [&](QIODevice &file) {
+        file.write(bytes);
+        return true;
+    });
+    if (!failed.isEmpty() && error)
+        *error = failed;
+    return failed.isEmpty();
+}
+
+QString writeFileInSteps(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    // The content goes to a temporary file beside `path`, renamed over it by commit().
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!write(file)) {
+        file.cancelWriting();
+        return writingCancelled;
     }
-    return true;
+    // A failed write is remembered and refuses the commit.
+    return file.commit() ? QString() : file.errorString();
 }
 
 }  // namespace bv
