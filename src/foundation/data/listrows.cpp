@@ -1,5 +1,7 @@
 #include "listrows.h"
 
+#include "listreading.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
@@ -171,6 +173,28 @@ qint64 ListRows::bytes() const
 // --- reading a statement straight into a list
 
 namespace {
+thread_local ListReading *reading = nullptr;
+}  // namespace
+
+ListReading::ListReading(Step step) : step_(std::move(step)), outer_(reading)
+{
+    reading = this;
+}
+
+ListReading::~ListReading()
+{
+    reading = outer_;
+}
+
+bool ListReading::goOn(int rowsRead)
+{
+    if (!reading || rowsRead == 0 || rowsRead % stepRows != 0 || reading->step_(rowsRead))
+        return true;
+    reading->stopped_ = true;
+    return false;
+}
+
+namespace {
 
 // SQLite: the statement stepped through the engine's own interface on the
 // connection's handle, each cell kept by its storage class.
@@ -216,8 +240,8 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -241,7 +265,7 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
             }
         }
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
     return out;
 }
@@ -324,7 +348,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r, c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r, c), &nullTypes[size_t(c)]);
     }
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && ListReading::goOn(i); ++i) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
             if (PQgetisnull(r, i, c)) {

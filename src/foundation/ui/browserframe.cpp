@@ -280,7 +280,11 @@ void BrowserFrame::finishCounts()
     if (!counts_)
         return;
     const auto counts = std::exchange(counts_, nullptr);
-    showingDbErrors([&] { cnt->setText(QString::number(counts(dm().main()))); });
+    showingDbErrors([&] {
+        const qint64 count = counts(dm().main());
+        cnt->setText(QString::number(count));
+        DBGrid1->setListTotal(count);
+    });
 }
 
 void BrowserFrame::searchKeeping(qint64 id)
