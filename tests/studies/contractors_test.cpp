@@ -267,6 +267,7 @@ TEST_P(StudyContractorTest, BrowserAndPickerShowAFirstScreenThenTheRestInPersian
 
     peymankaran_src &browser = openBrowser();
     peymankaran_list &picker = windows::get<peymankaran_list>();
+    picker.filters->reset();
     picker.search();
     for (BrowserFrame *list : {static_cast<BrowserFrame *>(&browser), static_cast<BrowserFrame *>(&picker)}) {
         EXPECT_EQ(list->DBGrid1->rowCount(), BrowserFrame::firstScreenRows);
