@@ -206,51 +206,44 @@ std::vector<ListCase> cases(const Db &db)
     {
         const Conditions c = sabt::jobConditions(d, {});
         out.push_back({QStringLiteral("registration browser"),
-                       [c](const Db &db) {
-                           sabt::jobCount(db, c);
-                           sabt::jobListPage(db, c, screenRows);
-                       },
-                       {}, [c](const Db &db) { return sabt::jobList(db, c); },
-                       {sabt::jobCountSql(c), d.firstRows(sabt::jobListSql(c), screenRows)}, {}, sabt::jobListSql(c),
+                       [c](const Db &db) { sabt::jobListPage(db, c, screenRows); },
+                       [c](const Db &db) { sabt::jobCount(db, c); }, [c](const Db &db) { return sabt::jobList(db, c); },
+                       {d.firstRows(sabt::jobListSql(c), screenRows)}, {sabt::jobCountSql(c)}, sabt::jobListSql(c),
                        c.values()});
     }
     {
         const Conditions c = consultants::jobConditions(d, {}, admin);
         const QString count = QStringLiteral("SELECT COUNT(*) FROM moshaveran WHERE ") + c.sql();
         out.push_back({QStringLiteral("consultant jobs"),
-                       [c](const Db &db) {
-                           consultants::countJobs(db, c);
-                           consultants::searchJobsPage(db, c, screenRows);
-                       },
-                       {}, [c](const Db &db) { return consultants::searchJobs(db, c); },
-                       {count, d.firstRows(consultants::jobListSql(c), screenRows)}, {}, consultants::jobListSql(c),
+                       [c](const Db &db) { consultants::searchJobsPage(db, c, screenRows); },
+                       [c](const Db &db) { consultants::countJobs(db, c); },
+                       [c](const Db &db) { return consultants::searchJobs(db, c); },
+                       {d.firstRows(consultants::jobListSql(c), screenRows)}, {count}, consultants::jobListSql(c),
                        c.values()});
     }
     {
         const Conditions c = survey::requestConditions(d, {});
         const QString count = QStringLiteral("SELECT COUNT(*) FROM baravord WHERE ") + c.sql();
         out.push_back({QStringLiteral("estimate requests"),
-                       [c](const Db &db) {
-                           survey::countRequests(db, c);
-                           survey::searchRequests(db, c);
-                       },
-                       {}, [c](const Db &db) { return survey::searchRequests(db, c); },
-                       {count, survey::requestListSql(c)}, {}, survey::requestListSql(c), c.values()});
+                       [c](const Db &db) { survey::searchRequests(db, c, screenRows); },
+                       [c](const Db &db) { survey::countRequests(db, c); },
+                       [c](const Db &db) { return survey::searchRequests(db, c); },
+                       {d.firstRows(survey::requestListSql(c), screenRows)}, {count}, survey::requestListSql(c),
+                       c.values()});
     }
     const ContractorTables &tables = study::contractorTables();
     for (const bool browse : {true, false}) {
         const Conditions c = contractorConditions(d, tables, {});
         const QString sql = browse ? browseContractorsSql(db, tables, c) : pickContractorsSql(db, tables, c);
         const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + tables.contractors + c.where();
-        const auto list = [browse, &tables](const Db &db) {
-            return browse ? browseContractors(db, tables, {}) : pickContractors(db, tables, {});
+        const auto list = [browse, &tables](const Db &db, int limit) {
+            return browse ? browseContractors(db, tables, {}, limit) : pickContractors(db, tables, {}, limit);
         };
         out.push_back({browse ? QStringLiteral("studies contractors") : QStringLiteral("studies contractor picker"),
-                       [list, &tables](const Db &db) {
-                           countContractors(db, tables, {});
-                           list(db);
-                       },
-                       {}, list, {count, sql}, {}, sql, c.values()});
+                       [list](const Db &db) { list(db, screenRows); },
+                       [&tables](const Db &db) { countContractors(db, tables, {}); },
+                       [list](const Db &db) { return list(db, 0); }, {d.firstRows(sql, screenRows)}, {count}, sql,
+                       c.values()});
     }
 
     // Lists that show their count with their first screen, the rest following.

@@ -75,15 +75,15 @@ consultants::JobFilters moshaveran::filters() const
 std::optional<Listing> moshaveran::listing(const Db &db)
 {
     const Conditions c = consultants::jobConditions(db.dialect(), filters(), session());
-    const int count = consultants::countJobs(db, c);
-    ResultSet rows = consultants::searchJobsPage(db, c, firstScreenRows);
+    ListRows rows = consultants::searchJobsPage(db, c, firstScreenRows);
     // Only the grid's columns show; the others are read for the actions.
     QStringList hidden{QStringLiteral("id")};
     for (const QString &column : rows.columns)
         if (!consultants::gridColumns().contains(column))
             hidden << column;
     DBGrid1->setHiddenColumns(hidden);
-    return Listing{count, std::move(rows), [c] { return consultants::searchJobs(dm().main(), c); }};
+    return Listing{0, std::move(rows), [c] { return consultants::searchJobs(dm().main(), c); },
+                   [c](const Db &db) { return qint64(consultants::countJobs(db, c)); }};
 }
 
 void moshaveran::registerJob()

@@ -107,8 +107,8 @@ void sabt_src::showSelection(const sabt::JobSelection &selection)
 std::optional<Listing> sabt_src::listing(const Db &db)
 {
     const Conditions c = sabt::jobConditions(db.dialect(), filters());
-    const int count = sabt::jobCount(db, c);
-    return Listing{count, sabt::jobListPage(db, c, firstScreenRows), [c] { return sabt::jobList(dm().main(), c); }};
+    return Listing{0, sabt::jobListPage(db, c, firstScreenRows), [c] { return sabt::jobList(dm().main(), c); },
+                   [c](const Db &db) { return qint64(sabt::jobCount(db, c)); }};
 }
 
 QString sabt_src::currentCode() const

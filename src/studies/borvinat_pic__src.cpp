@@ -45,8 +45,8 @@ studies::PicFilters borvinat_pic__src::filters() const
 std::optional<Listing> borvinat_pic__src::listing(const Db &db)
 {
     const Conditions c = studies::picConditions(db.dialect(), filters());
-    const int count = studies::countPics(db, c);
-    return Listing{count, studies::searchPics(db, c, firstScreenRows), [c] { return studies::searchPics(dm().main(), c); }};
+    return Listing{0, studies::searchPics(db, c, firstScreenRows), [c] { return studies::searchPics(dm().main(), c); },
+                   [c](const Db &db) { return qint64(studies::countPics(db, c)); }};
 }
 
 }  // namespace bv

@@ -124,10 +124,11 @@ QString meetingCountSql(const Conditions &c)
     return QStringLiteral("SELECT COUNT(*)") + listFrom + c.where();
 }
 
-ListRows meetingList(const Db &db, const MeetingFilters &filters)
+ListRows meetingList(const Db &db, const MeetingFilters &filters, int limit)
 {
     const Conditions c = meetingConditions(db.dialect(), filters);
-    return db.list(meetingListSql(c), c.values());
+    const QString sql = meetingListSql(c);
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, c.values());
 }
 
 int meetingCount(const Db &db, const MeetingFilters &filters)

@@ -50,8 +50,9 @@ Conditions meetingConditions(const Dialect &dialect, const MeetingFilters &filte
 // The statements of the search, for the conditions' values.
 QString meetingListSql(const Conditions &conditions);
 QString meetingCountSql(const Conditions &conditions);
-// Every study's guests with the study's place, newest meeting first.
-ListRows meetingList(const Db &db, const MeetingFilters &filters);
+// Every study's guests with the study's place, newest meeting first; the first
+// `limit` rows, every row when 0.
+ListRows meetingList(const Db &db, const MeetingFilters &filters, int limit = 0);
 int meetingCount(const Db &db, const MeetingFilters &filters);
 
 // The attendance sheet of `rows`, headed by the meeting's number and date and

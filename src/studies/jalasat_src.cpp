@@ -71,8 +71,8 @@ std::optional<Listing> jalasat_src::listing(const Db &db)
     if (CheckBox1->active() && !acceptDates({dat1, dat2}))
         return std::nullopt;
     const studies::MeetingFilters f = filters();
-    ListRows rows = studies::meetingList(db, f);
-    return Listing{studies::meetingCount(db, f), std::move(rows)};
+    return Listing{0, studies::meetingList(db, f, firstScreenRows), [f] { return studies::meetingList(dm().main(), f); },
+                   [f](const Db &db) { return qint64(studies::meetingCount(db, f)); }};
 }
 
 void jalasat_src::printSheet()

@@ -63,9 +63,10 @@ int countRequests(const Db &db, const Conditions &conditions)
         .toInt();
 }
 
-ListRows searchRequests(const Db &db, const Conditions &conditions)
+ListRows searchRequests(const Db &db, const Conditions &conditions, int limit)
 {
-    return db.list(requestListSql(conditions), conditions.values());
+    const QString sql = requestListSql(conditions);
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
 }
 
 qint64 addRequest(const Db &db, const NewRequest &r)

@@ -34,8 +34,8 @@ struct RequestFilters {
 Conditions requestConditions(const Dialect &dialect, const RequestFilters &filters);
 QString requestListSql(const Conditions &conditions);
 int countRequests(const Db &db, const Conditions &conditions);
-// id and the columns of the table in their order.
-ListRows searchRequests(const Db &db, const Conditions &conditions);
+// id and the columns of the table in their order; the first `limit` rows, every row when 0.
+ListRows searchRequests(const Db &db, const Conditions &conditions, int limit = 0);
 
 struct NewRequest {
     QString dat_darkhast, city, bakhsh, dehestan, rosta, cod;

@@ -86,7 +86,8 @@ std::optional<Listing> darkhast_src::listing(const Db &db)
     if (!f)
         return std::nullopt;
     const Conditions c = survey::requestConditions(db.dialect(), *f);
-    return Listing{survey::countRequests(db, c), survey::searchRequests(db, c)};
+    return Listing{0, survey::searchRequests(db, c, firstScreenRows), [c] { return survey::searchRequests(dm().main(), c); },
+                   [c](const Db &db) { return qint64(survey::countRequests(db, c)); }};
 }
 
 void darkhast_src::newRequest()

@@ -90,8 +90,8 @@ survey::CameraFilters dorbin_src::filters() const
 std::optional<Listing> dorbin_src::listing(const Db &db)
 {
     const Conditions c = survey::cameraConditions(db.dialect(), filters(), session());
-    const int count = survey::countCameras(db, c);
-    return Listing{count, survey::listCameras(db, c, firstScreenRows), [c] { return survey::listCameras(dm().main(), c); }};
+    return Listing{0, survey::listCameras(db, c, firstScreenRows), [c] { return survey::listCameras(dm().main(), c); },
+                   [c](const Db &db) { return qint64(survey::countCameras(db, c)); }};
 }
 
 void dorbin_src::listEvents()

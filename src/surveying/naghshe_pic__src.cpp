@@ -44,9 +44,9 @@ survey::AttachmentFilters naghshe_pic__src::filters() const
 std::optional<Listing> naghshe_pic__src::listing(const Db &db)
 {
     const Conditions c = survey::attachmentConditions(db.dialect(), filters(), session());
-    const int count = survey::countAttachments(db, c);
-    return Listing{count, survey::searchAttachments(db, c, firstScreenRows),
-                   [c] { return survey::searchAttachments(dm().main(), c); }};
+    return Listing{0, survey::searchAttachments(db, c, firstScreenRows),
+                   [c] { return survey::searchAttachments(dm().main(), c); },
+                   [c](const Db &db) { return qint64(survey::countAttachments(db, c)); }};
 }
 
 void naghshe_pic__src::saveCurrent(bool listed)

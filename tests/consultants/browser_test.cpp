@@ -135,6 +135,9 @@ TEST_P(ConsultantBrowserTest, ALongListShowsItsFirstScreenAndExportsEveryJob)
     });
     const int total = 3 + moshaveran::firstScreenRows;
     moshaveran &w = browser();
+    // The rows come first, the count when the window is idle.
+    EXPECT_TRUE(w.cnt->text().isEmpty());
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), total);
     EXPECT_EQ(w.DBGrid1->rowCount(), moshaveran::firstScreenRows);
     ASSERT_FALSE(w.DBGrid1->rowsComplete());

@@ -3,17 +3,23 @@
 #include "browserframe.h"
 #include "dm.h"
 #include "filters.h"
+#include "listreading.h"
+#include "longwork.h"
 #include "rowguard.h"
 #include "schema_builder.h"
 #include "scripted.h"
 #include "test_db.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace bv;
@@ -74,6 +80,8 @@ protected:
         const QString count = QStringLiteral("SELECT COUNT(*) FROM things") + where;
         Listing found{0, db.list(db.dialect().firstRows(list, firstScreenRows), values), [this, list, values] {
                           ++restReads;
+                          if (duringRest)
+                              std::exchange(duringRest, nullptr)();
                           return dm().main().list(list, values);
                       }};
         if (countLater)
@@ -89,6 +97,7 @@ protected:
 public:
     bool countLater = false;
     int countsRun = 0, restReads = 0;
+    std::function<void()> duringRest;  // once, while the rest is read
 
 private:
     qint64 above_ = 0;
@@ -273,6 +282,58 @@ TEST_P(BrowserFrameTest, RowsComeFirstThenTheCountAndANewSearchDropsWhatStillWai
     EXPECT_EQ(w.cnt->text().toInt(), total);
     EXPECT_EQ(w.countsRun, 2);
     EXPECT_EQ(w.restReads, 1);
+}
+
+TEST_P(BrowserFrameTest, TheRestCancelledKeepsTheFirstScreenAndASearchMeanwhileWins)
+{
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i AS id FROM n ORDER BY i");
+    {
+        // Told to stop, a reading ends at its first step on each engine.
+        const ListReading stop([](int) { return false; });
+        EXPECT_EQ(db().list(numbers).size(), ListReading::stepRows);
+        EXPECT_TRUE(stop.stopped());
+    }
+    EXPECT_EQ(db().list(numbers).size(), 5000);
+
+    // The clerk cancels the progress of the rest read when idle: the first
+    // screen stays, and the rest is read when an action needs every row.
+    BrowserGrid grid;
+    int reads = 0;
+    grid.setFirstScreen(db().list(db().dialect().firstRows(numbers, BrowserFrame::firstScreenRows)), 5000, [&] {
+        if (++reads == 1) {
+            QThread::msleep(LongWork::shownAfterMs + 50);
+            QTimer::singleShot(0, [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *progress = qobject_cast<QProgressDialog *>(w))
+                        progress->cancel();
+            });
+        }
+        return dm().main().list(numbers);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(grid.rowCount(), BrowserFrame::firstScreenRows);
+    EXPECT_FALSE(grid.rowsComplete());
+    EXPECT_EQ(grid.listedIds().size(), 5000);
+    EXPECT_EQ(reads, 2);
+
+    // A narrower search while the rest of the whole list is read: the new
+    // list stays, the old rest is dropped, the new count follows.
+    things_src w;
+    w.countLater = true;
+    w.duringRest = [&w] {
+        w.nameCheck->setChecked(true);
+        w.name->setText(QStringLiteral("چيز 01"));
+        w.search();
+    };
+    w.search();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.restReads, 1);
+    EXPECT_EQ(w.DBGrid1->rowCount(), 10);
+    EXPECT_TRUE(w.DBGrid1->rowsComplete());
+    EXPECT_EQ(w.cnt->text(), "10");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrowserFrameTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -57,20 +57,24 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
     const QVariantList values = {0, QStringLiteral("x")};
     const ResultSet selected = db.select(sql, values);
     const ListRows listed = db.list(sql, values);
-    ASSERT_EQ(listed.columns, selected.columns);
-    ASSERT_EQ(listed.size(), 3);
-    for (int r = 0; r < selected.size(); ++r)
-        for (int c = 0; c < selected.columns.size(); ++c) {
-            const QVariant was = selected.rows[size_t(r)][c], now = listed.value(r, c);
-            SCOPED_TRACE(selected.columns[c].toStdString() + " row " + std::to_string(r));
-            EXPECT_EQ(now.isNull(), was.isNull());
-            EXPECT_EQ(now.typeId(), was.typeId());
-            EXPECT_EQ(cellText(now), cellText(was));
-            EXPECT_EQ(cellText(now, true), cellText(was, true));
-            if (was.typeId() == QMetaType::QByteArray) {
-                EXPECT_EQ(now.toByteArray(), was.toByteArray());
+    const auto readAsTheDriver = [](const ResultSet &selected, const ListRows &listed) {
+        ASSERT_EQ(listed.columns, selected.columns);
+        ASSERT_EQ(listed.size(), selected.size());
+        for (int r = 0; r < selected.size(); ++r)
+            for (int c = 0; c < selected.columns.size(); ++c) {
+                const QVariant was = selected.rows[size_t(r)][c], now = listed.value(r, c);
+                SCOPED_TRACE(selected.columns[c].toStdString() + " row " + std::to_string(r));
+                EXPECT_EQ(now.isNull(), was.isNull());
+                EXPECT_EQ(now.typeId(), was.typeId());
+                EXPECT_EQ(cellText(now), cellText(was));
+                EXPECT_EQ(cellText(now, true), cellText(was, true));
+                if (was.typeId() == QMetaType::QByteArray) {
+                    EXPECT_EQ(now.toByteArray(), was.toByteArray());
+                }
             }
-        }
+    };
+    ASSERT_EQ(listed.size(), 3);
+    readAsTheDriver(selected, listed);
     EXPECT_EQ(listed.value(0, QStringLiteral("name")).toString(), QStringLiteral("  اراك "));
     EXPECT_EQ(cellText(listed.value(0, QStringLiteral("price")), true), QStringLiteral("1,250,000.5"));
     EXPECT_FALSE(listed.value(3, 0).isValid());
@@ -79,6 +83,15 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
     const ListRows copied(selected);
     EXPECT_EQ(copied.toResultSet().rows, selected.rows);
     EXPECT_EQ(ResultSet(listed).size(), 3);
+
+    // A cell with the bytes of the cell above keeps its own kind: "24" as
+    // bytes, again, as text (SQLite keeps what it is given), then empty.
+    db.exec(QStringLiteral("DELETE FROM cells"));
+    for (const QVariant &pic : {QVariant(QByteArray("24")), QVariant(QByteArray("24")), QVariant(QStringLiteral("24")),
+                                QVariant(QByteArray(""))})
+        db.exec(QStringLiteral("INSERT INTO cells (name, n, pic) VALUES (?, 24, ?)"), {QStringLiteral("اراك"), pic});
+    const QString repeated = QStringLiteral("SELECT name, n, pic, n * 1.5 AS half FROM cells ORDER BY id");
+    readAsTheDriver(db.select(repeated), db.list(repeated));
 
     // A failed statement reports the engine's error.
     EXPECT_THROW(db.list(QStringLiteral("SELECT nothing FROM cells")), DbError);

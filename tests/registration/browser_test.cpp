@@ -302,6 +302,9 @@ TEST_P(RegistrationBrowserTest, ALongListShowsItsFirstScreenAndExportsEveryJob)
     });
     const int total = 40 + sabt_src::firstScreenRows;
     sabt_src &w = opened();
+    // The rows come first, the count when the window is idle.
+    EXPECT_TRUE(w.cnt->text().isEmpty());
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), total);
     EXPECT_EQ(w.DBGrid1->rowCount(), sabt_src::firstScreenRows);
     ASSERT_FALSE(w.DBGrid1->rowsComplete());

@@ -12,6 +12,7 @@
 #include "xlsxreader.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +244,42 @@ TEST_P(StudyContractorTest, PickerKindClickWaitsAndDoubleClickPicks)
     EXPECT_EQ(picked->id, ali);
     EXPECT_EQ(picked->name, "Ali Ahmadi");
     EXPECT_EQ(picked->row.value("lname").toString(), "Ahmadi");
+}
+
+TEST_P(StudyContractorTest, BrowserAndPickerShowAFirstScreenThenTheRestInPersianOrder)
+{
+    // Namesakes inserted out of order; in code-point order ج would come before پ.
+    const QStringList families = {"آرش", "بهرام", "پژمان", "جواد", "چمران", "زهره", "ژاله", "گلرخ"};
+    const int total = BrowserFrame::firstScreenRows + 40;
+    std::vector<std::pair<int, qint64>> expected;  // (family, id)
+    db().transaction([&] {
+        for (int n = 0; n < total; ++n) {
+            const int family = (n * 5 + 3) % int(families.size());
+            const qint64 id = db().insert("INSERT INTO peymankaran (typ, fname, lname) VALUES (?, ?, ?)",
+                                          {naturalPerson, QString::number(n), families[family]});
+            expected.emplace_back(family, id);
+        }
+    });
+    std::sort(expected.begin(), expected.end());
+    QList<qint64> ids;
+    for (const auto &[family, id] : expected)
+        ids << id;
+
+    peymankaran_src &browser = openBrowser();
+    peymankaran_list &picker = windows::get<peymankaran_list>();
+    picker.filters->reset();
+    picker.search();
+    for (BrowserFrame *list : {static_cast<BrowserFrame *>(&browser), static_cast<BrowserFrame *>(&picker)}) {
+        EXPECT_EQ(list->DBGrid1->rowCount(), BrowserFrame::firstScreenRows);
+        const ResultSet shown = list->DBGrid1->shownRows();
+        QList<qint64> firstScreen;
+        for (int r = 0; r < shown.size(); ++r)
+            firstScreen << shown.value(r, "id").toLongLong();
+        EXPECT_EQ(firstScreen, ids.mid(0, BrowserFrame::firstScreenRows)) << list->objectName().toStdString();
+        list->finishCounts();
+        EXPECT_EQ(list->cnt->text().toInt(), total);
+        EXPECT_EQ(list->DBGrid1->listedIds(), ids) << list->objectName().toStdString();
+    }
 }
 
 TEST_P(StudyContractorTest, AccountsForEveryContractorOnceAndForAdministratorsOnly)

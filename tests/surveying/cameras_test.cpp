@@ -290,6 +290,7 @@ TEST_P(CamerasTest, BrowserOpensWithTheViewRightAndFilters)
                       {county, QString::number(60000 + i)});
     });
     w.search();
+    w.finishCounts();
     EXPECT_EQ(w.cnt->text().toInt(), inCounty + dorbin_src::firstScreenRows + 30);
     EXPECT_EQ(w.DBGrid1->rowCount(), dorbin_src::firstScreenRows);
     QCoreApplication::processEvents();

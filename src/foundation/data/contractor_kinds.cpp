@@ -41,6 +41,16 @@ int countContractors(const Db &db, const ContractorTables &tables, const Contrac
         .toInt();
 }
 
+namespace {
+// Persian order of the family name; namesakes by id, so that a first screen is
+// the head of the whole list.
+QString byNameOrder(const Db &db, const ContractorTables &tables)
+{
+    return db.dialect().persianOrder(QStringLiteral("lname")) + QStringLiteral(", ") + tables.contractors
+        + QStringLiteral(".id");
+}
+}  // namespace
+
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
 {
     if (!tables.byName)
@@ -49,25 +59,27 @@ QString browseContractorsSql(const Db &db, const ContractorTables &tables, const
                           "(SELECT peymankar_id, COUNT(*) AS pic_count FROM %2 GROUP BY peymankar_id) b "
                           "ON %1.id = b.peymankar_id")
                .arg(tables.contractors, tables.attachments)
-        + where.where() + QStringLiteral(" ORDER BY ") + db.dialect().persianOrder(QStringLiteral("lname"));
+        + where.where() + QStringLiteral(" ORDER BY ") + byNameOrder(db, tables);
 }
 
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
 {
     return QStringLiteral("SELECT * FROM ") + tables.contractors + where.where() + QStringLiteral(" ORDER BY ")
-        + (tables.byName ? db.dialect().persianOrder(QStringLiteral("lname")) : QStringLiteral("id"));
+        + (tables.byName ? byNameOrder(db, tables) : QStringLiteral("id"));
 }
 
-ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
+ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
-    return db.list(browseContractorsSql(db, tables, where), where.values());
+    const QString sql = browseContractorsSql(db, tables, where);
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }
 
-ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter)
+ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
-    return db.list(pickContractorsSql(db, tables, where), where.values());
+    const QString sql = pickContractorsSql(db, tables, where);
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }
 
 bool contractorComplete(const QString &kind, int attachments)

@@ -57,10 +57,11 @@ int countContractors(const Db &db, const ContractorTables &tables, const Contrac
 // The statements of the two lists for the conditions' values.
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where);
-// The browser's list, with the attachment count of each contractor when the tables count them.
-ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
-// The picker's list.
-ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter);
+// The browser's list, with the attachment count of each contractor when the
+// tables count them; its first `limit` rows, every row when 0.
+ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit = 0);
+// The picker's list, or its first `limit` rows.
+ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit = 0);
 
 // The browser's row colour: true (lime green) for a natural person with 3 or
 // more attachments or a legal person with 5 or more.

@@ -1,5 +1,7 @@
 #include "listrows.h"
 
+#include "listreading.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
@@ -25,7 +27,7 @@ QString latin1(const char *data, qsizetype size)
 ListRows::ListRows(const ResultSet &rows)
 {
     columns = rows.columns;
-    cells_.reserve(rows.rows.size() * size_t(columns.size()));
+    cells_.reserve(qsizetype(rows.rows.size()) * columns.size());
     for (const QVariantList &row : rows.rows) {
         addRow();
         for (const QVariant &v : row)
@@ -44,6 +46,16 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
         // Beyond what eight bytes can point at: kept whole beside the arena.
         addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
         return;
+    }
+    // A cell with the bytes of the cell above shares them: lists repeat their
+    // counties, villages, states and dates row after row.
+    if (const qsizetype above = cells_.size() - columns.size(); above >= 0 && !columns.isEmpty()) {
+        const Cell same = cells_[above];
+        if (same.kind == quint32(kind) && same.size == quint32(size)
+            && (size == 0 || std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0)) {
+            cells_.push_back(same);
+            return;
+        }
     }
     cells_.push_back({quint32(arena_.size()), quint32(size), quint32(kind)});
     arena_.append(utf8, size);
@@ -90,7 +102,7 @@ QVariant ListRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
         return {};
-    const Cell &cell = cells_[size_t(row) * size_t(columns.size()) + size_t(column)];
+    const Cell &cell = cells_[qsizetype(row) * columns.size() + column];
     const char *data = arena_.constData() + cell.offset;
     const qsizetype size = cell.size;
     switch (Kind(cell.kind)) {
@@ -165,10 +177,32 @@ ResultSet ListRows::toResultSet() const
 
 qint64 ListRows::bytes() const
 {
-    return qint64(cells_.capacity() * sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
+    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
 }
 
 // --- reading a statement straight into a list
+
+namespace {
+thread_local ListReading *reading = nullptr;
+}  // namespace
+
+ListReading::ListReading(Step step) : step_(std::move(step)), outer_(reading)
+{
+    reading = this;
+}
+
+ListReading::~ListReading()
+{
+    reading = outer_;
+}
+
+bool ListReading::goOn(int rowsRead)
+{
+    if (!reading || rowsRead == 0 || rowsRead % stepRows != 0 || reading->step_(rowsRead))
+        return true;
+    reading->stopped_ = true;
+    return false;
+}
 
 namespace {
 
@@ -216,8 +250,8 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -241,7 +275,7 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
             }
         }
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
     return out;
 }
@@ -324,7 +358,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r, c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r, c), &nullTypes[size_t(c)]);
     }
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && ListReading::goOn(i); ++i) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
             if (PQgetisnull(r, i, c)) {

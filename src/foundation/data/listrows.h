@@ -6,6 +6,7 @@
 #include "db.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -59,7 +60,10 @@ private:
         quint32 size : 28;
         quint32 kind : 4;
     };
-    std::vector<Cell> cells_;
+    // A QList grows in place (realloc), where a vector would copy every cell
+    // into fresh memory at each growth: on 10 million cells the fresh pages
+    // cost more than reading them.
+    QList<Cell> cells_;
     QByteArray arena_;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
     int rows_ = 0;

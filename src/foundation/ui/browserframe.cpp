@@ -258,9 +258,14 @@ void BrowserFrame::search()
         counts_ = std::move(found->counts);
         qint64 count = found->count;
         if (counts_) {
-            // Until counted: a full first screen has more behind it.
-            count = found->rows.size() + (found->rows.size() >= firstScreenRows ? 1 : 0);
-            cnt->clear();
+            // Until counted: a full first screen has more behind it; a
+            // shorter one is the whole list, its count known at once.
+            const bool whole = !found->rest || found->rows.size() < firstScreenRows;
+            count = found->rows.size() + (whole ? 0 : 1);
+            if (whole)
+                cnt->setText(QString::number(count));
+            else
+                cnt->clear();
             // Before the rest of the rows: the count is the quicker of the two.
             QTimer::singleShot(0, this, &BrowserFrame::finishCounts);
         } else {
@@ -279,7 +284,11 @@ void BrowserFrame::finishCounts()
     if (!counts_)
         return;
     const auto counts = std::exchange(counts_, nullptr);
-    showingDbErrors([&] { cnt->setText(QString::number(counts(dm().main()))); });
+    showingDbErrors([&] {
+        const qint64 count = counts(dm().main());
+        cnt->setText(QString::number(count));
+        DBGrid1->setListTotal(count);
+    });
 }
 
 void BrowserFrame::searchKeeping(qint64 id)

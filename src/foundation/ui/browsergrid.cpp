@@ -1,6 +1,7 @@
 #include "browsergrid.h"
 
 #include "interaction.h"
+#include "listreading.h"
 #include "longwork.h"
 #include "xlsxexport.h"
 
@@ -13,6 +14,10 @@
 #include <utility>
 
 namespace bv {
+
+namespace {
+const QString restOfListWork = QStringLiteral("خواندن بقيه ليست");
+}  // namespace
 
 class ListModel : public QAbstractTableModel {
 public:
@@ -163,6 +168,7 @@ void BrowserGrid::applyHiddenColumns()
 void BrowserGrid::setRows(ListRows rows)
 {
     pending_ = nullptr;
+    ++shownLists_;
     showRows(std::move(rows));
 }
 
@@ -173,21 +179,40 @@ void BrowserGrid::setFirstScreen(ListRows firstScreen, qint64 total, RowsReader 
     if (!more)
         return;
     pending_ = std::move(whole);
-    QTimer::singleShot(0, this, &BrowserGrid::completeRows);
+    total_ = total;
+    const quint64 list = shownLists_;
+    QTimer::singleShot(0, this, [this, list] {
+        if (list == shownLists_)
+            readRest(true);
+    });
 }
 
-void BrowserGrid::completeRows()
+void BrowserGrid::readRest(bool cancellable)
 {
     if (!pending_)
         return;
     const RowsReader whole = std::exchange(pending_, nullptr);
+    const quint64 list = shownLists_;
     const QModelIndex at = currentIndex();
+    LongWork work(restOfListWork, cancellable, window());
+    ListRows rows;
+    bool stopped = false;
     try {
-        showRows(whole());
+        const ListReading reading([&](int read) { return work.step(read, std::max<qint64>(total_, read + 1)); });
+        rows = whole();
+        stopped = reading.stopped();
     } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+        if (list == shownLists_)
+            ui().message(e.text(), MessageKind::Error);
         return;
     }
+    if (list != shownLists_)
+        return;
+    if (stopped) {
+        pending_ = whole;
+        return;
+    }
+    showRows(std::move(rows));
     if (at.isValid())
         setCurrentIndex(model_->index(at.row(), at.column()));
 }

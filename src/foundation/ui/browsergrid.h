@@ -44,9 +44,15 @@ public:
     // reads when the window is idle, or sooner through completeRows(), which a
     // title click and every action over all listed rows call first. The current
     // row keeps its place: the first screen is the head of the whole list.
+    // A reading that passes half a second shows its progress; the one begun
+    // when idle can be cancelled, which keeps the first screen and leaves the
+    // rest to the next action that needs it. A list shown meanwhile (a new
+    // search) drops what the reading brings.
     using RowsReader = std::function<ListRows()>;
     void setFirstScreen(ListRows firstScreen, qint64 total, RowsReader whole);
-    void completeRows();
+    // The number of rows the whole list holds once counted, for the progress.
+    void setListTotal(qint64 total) { total_ = total; }
+    void completeRows() { readRest(false); }
     bool rowsComplete() const { return !pending_; }
     // The rows in the order shown.
     ResultSet shownRows() const;
@@ -78,9 +84,12 @@ public:
 private:
     void applyHiddenColumns();
     void showRows(ListRows rows);
+    void readRest(bool cancellable);
     ListModel *model_;
     QStringList hidden_;
     RowsReader pending_;
+    qint64 total_ = 0;
+    quint64 shownLists_ = 0;  // lists shown by setRows, to tell a reading it came too late
 };
 
 }  // namespace bv

@@ -41,8 +41,9 @@ std::optional<Listing> ContractorList::listing(const Db &db)
 {
     const ContractorTables &tables = register_.book().tables;
     const ContractorFilter f = filters->filter();
-    return Listing{countContractors(db, tables, f),
-                   browsing_ ? browseContractors(db, tables, f) : pickContractors(db, tables, f)};
+    const auto list = browsing_ ? &browseContractors : &pickContractors;
+    return Listing{0, list(db, tables, f, firstScreenRows), [list, &tables, f] { return list(dm().main(), tables, f, 0); },
+                   [&tables, f](const Db &db) { return qint64(countContractors(db, tables, f)); }};
 }
 
 std::optional<PickedContractor> ContractorList::pick()
