@@ -252,17 +252,9 @@ QString deleteQuestion(const JobDependents &d)
 
 bool deleteJob(const Db &db, qint64 id, const QString &user)
 {
-    bool found = false;
-    db.transaction([&] {
-        const QString cod = db.scalar(QStringLiteral("SELECT cod FROM moshaveran WHERE id = ?"), {id}).toString();
-        found = db.exec(QStringLiteral("DELETE FROM moshaveran WHERE id = ?"), {id}).numRowsAffected() > 0;
-        if (!found)
-            return;
-        db.exec(QStringLiteral("DELETE FROM moshaveran_pic WHERE moshaveran_id = ?"), {id});
-        db.exec(QStringLiteral("DELETE FROM moshaveran_estelam WHERE moshaveran_id = ?"), {id});
-        writeLog(db, user, logText(QStringLiteral(" حذف مشاوران  "), cod, user));
-    });
-    return found;
+    return deleteLogged(db, QStringLiteral("moshaveran"), id,
+                        {{"moshaveran_pic", "moshaveran_id"}, {"moshaveran_estelam", "moshaveran_id"}},
+                        QStringLiteral(" حذف مشاوران  "), user);
 }
 
 }  // namespace bv::consultants

@@ -193,16 +193,8 @@ int lettersOfJob(const Db &db, qint64 id)
 
 bool deleteJob(const Db &db, qint64 id, const QString &user)
 {
-    bool found = false;
-    db.transaction([&] {
-        const QString code = db.scalar(QStringLiteral("SELECT cod FROM sabti WHERE id = ?"), {id}).toString();
-        found = db.exec(QStringLiteral("DELETE FROM sabti WHERE id = ?"), {id}).numRowsAffected() > 0;
-        if (!found)
-            return;
-        db.exec(QStringLiteral("DELETE FROM sabti_pic WHERE sabti_id = ?"), {id});
-        writeLog(db, user, QStringLiteral(" حذف ثبتي ") + code + QLatin1Char(' ') + user);
-    });
-    return found;
+    return deleteLogged(db, QStringLiteral("sabti"), id, {{"sabti_pic", "sabti_id"}}, QStringLiteral(" حذف ثبتي "),
+                        user);
 }
 
 QString lettersStayQuestion(int letters)

@@ -129,15 +129,7 @@ QString sideRowsWarning(const StudySideRows &r)
 
 bool deleteStudy(const Db &db, qint64 id, const QString &user)
 {
-    bool found = false;
-    db.transaction([&] {
-        const QString code = db.scalar(QStringLiteral("SELECT cod FROM borvinat WHERE id = ?"), {id}).toString();
-        found = db.exec(QStringLiteral("DELETE FROM borvinat WHERE id = ?"), {id}).numRowsAffected() > 0;
-        if (!found)
-            return;
-        writeLog(db, user, QStringLiteral(" حذف مطالعه  ") + code + QLatin1Char(' ') + user);
-    });
-    return found;
+    return deleteLogged(db, QStringLiteral("borvinat"), id, {}, QStringLiteral(" حذف مطالعه  "), user);
 }
 
 int assignContractor(const Db &db, const QList<qint64> &ids, qint64 contractorId)

@@ -251,17 +251,9 @@ QString contractEndTarget(const QString &today, const QString &days)
 
 bool deleteProject(const Db &db, qint64 id, const QString &user)
 {
-    bool found = false;
-    db.transaction([&] {
-        const QString code = db.scalar(QStringLiteral("SELECT cod FROM naghshe WHERE id = ?"), {id}).toString();
-        found = db.exec(QStringLiteral("DELETE FROM naghshe WHERE id = ?"), {id}).numRowsAffected() > 0;
-        if (!found)
-            return;
-        db.exec(QStringLiteral("DELETE FROM naghshe_pic WHERE naghshe_id = ?"), {id});
-        db.exec(QStringLiteral("DELETE FROM naghshe_arzyabi WHERE naghshe_id = ?"), {id});
-        writeLog(db, user, QStringLiteral(" حذف نقشه ") + code + QLatin1Char(' ') + user);
-    });
-    return found;
+    return deleteLogged(db, QStringLiteral("naghshe"), id,
+                        {{"naghshe_pic", "naghshe_id"}, {"naghshe_arzyabi", "naghshe_id"}},
+                        QStringLiteral(" حذف نقشه "), user);
 }
 
 int assignContractor(const Db &db, const QList<qint64> &ids, qint64 contractorId, const QString &name)

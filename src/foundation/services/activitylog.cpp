@@ -82,4 +82,21 @@ ListRows searchLog(const Db &db, const LogFilter &filter)
                      where.values());
 }
 
+bool deleteLogged(const Db &db, const QString &table, qint64 id, std::initializer_list<Dependent> dependents,
+                  const QString &action, const QString &user)
+{
+    bool found = false;
+    db.transaction([&] {
+        const QString code = db.scalar(QStringLiteral("SELECT cod FROM %1 WHERE id = ?").arg(table), {id}).toString();
+        found = db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id}).numRowsAffected() > 0;
+        if (!found)
+            return;
+        for (const Dependent &d : dependents)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(d.table), QLatin1String(d.key)),
+                    {id});
+        writeLog(db, user, action + code + QLatin1Char(' ') + user);
+    });
+    return found;
+}
+
 }  // namespace bv

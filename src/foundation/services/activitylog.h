@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -37,6 +38,18 @@ QString logTime(const QTime &time);
 // fail the row. Throws DbError; call it inside the action's transaction so that
 // the action and its row stand or fall together.
 void writeLog(const Db &db, const QString &user, const QString &description);
+
+// A table that hangs on a record, by the column holding the record's id.
+struct Dependent {
+    const char *table;
+    const char *key;
+};
+// Deletes record `id` of `table` with the rows of `dependents`, and logs
+// `action` followed by the record's code and the user, in one transaction;
+// false, with nothing changed, when the record is gone. The names come from
+// the code.
+bool deleteLogged(const Db &db, const QString &table, qint64 id, std::initializer_list<Dependent> dependents,
+                  const QString &action, const QString &user);
 
 // The log viewer's search: each filter that is set narrows the list.
 struct LogFilter {
