@@ -3,6 +3,7 @@
 // prepared statement). SQLite always; PostgreSQL too when BORVINAT_TEST_PG
 // names a cluster ("host:port:user:password", database "postgres" is used to
 // create a throwaway one). Prints a table; never fails.
+#include "bench_support.h"
 #include "db.h"
 #include "schema_builder.h"
 #include "villages.h"
@@ -88,15 +89,8 @@ int main(int argc, char **argv)
             out << "SQLite: " << error << "\n";
     }
 
-    const QStringList pg = qEnvironmentVariable("BORVINAT_TEST_PG").split(QLatin1Char(':'));
-    if (pg.size() == 4) {
-        ConnectionParams params;
-        params.engine = Engine::PostgreSQL;
-        params.host = pg[0];
-        params.port = pg[1].toInt();
-        params.user = pg[2];
-        params.password = pg[3];
-        params.database = QStringLiteral("postgres");
+    if (std::optional<ConnectionParams> cluster = bench::clusterParams()) {
+        ConnectionParams &params = *cluster;
         const QString name = QStringLiteral("bv_village_bench_%1").arg(QCoreApplication::applicationPid());
         Db admin(QStringLiteral("bench-pg-admin"));
         if (admin.open(params, &error)) {
