@@ -102,14 +102,10 @@ Conditions jobConditions(const Dialect &dialect, const JobFilters &f, const Sess
     Conditions c(dialect);
     if (user.level == QLatin1String("city"))
         c.compare(QStringLiteral("karbar"), Conditions::Op::Equal, user.karbar);
-    if (f.city)
-        c.contains(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.contains(QStringLiteral("rosta"), *f.rosta);
-    if (f.moshaver)
-        c.contains(QStringLiteral("moshaver"), *f.moshaver);
-    if (f.amel4_name)
-        c.contains(QStringLiteral("amel4_name"), *f.amel4_name);
+    c.containsIfSet(QStringLiteral("city"), f.city);
+    c.containsIfSet(QStringLiteral("rosta"), f.rosta);
+    c.containsIfSet(QStringLiteral("moshaver"), f.moshaver);
+    c.containsIfSet(QStringLiteral("amel4_name"), f.amel4_name);
     return c;
 }
 

@@ -28,16 +28,11 @@ QStringList firstColumn(const ResultSet &rows)
 Conditions jobConditions(const Dialect &dialect, const JobFilters &f)
 {
     Conditions c(dialect);
-    if (f.city)
-        c.containsAny(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.containsAny(QStringLiteral("rosta"), *f.rosta);
-    if (f.peymankar)
-        c.containsAny(QStringLiteral("peymankar"), *f.peymankar);
-    if (f.prot_no)
-        c.containsAny(QStringLiteral("prot_no"), *f.prot_no);
-    if (f.tamin_sal)
-        c.contains(QStringLiteral("tamin_sal"), *f.tamin_sal);
+    c.containsAnyIfSet(QStringLiteral("city"), f.city);
+    c.containsAnyIfSet(QStringLiteral("rosta"), f.rosta);
+    c.containsAnyIfSet(QStringLiteral("peymankar"), f.peymankar);
+    c.containsAnyIfSet(QStringLiteral("prot_no"), f.prot_no);
+    c.containsIfSet(QStringLiteral("tamin_sal"), f.tamin_sal);
     if (const std::optional<JobSelection> &s = f.selection) {
         if (s->city)
             c.anyOf(QStringLiteral("city"), *s->city);

@@ -52,18 +52,12 @@ ResultSet jobLetters(const Db &db, qint64 job)
 Conditions letterConditions(const Dialect &dialect, const LetterFilters &f)
 {
     Conditions c(dialect);
-    if (f.paper_no)
-        c.contains(QStringLiteral("paper_no"), *f.paper_no);
-    if (f.dates)
-        c.range(QStringLiteral("paper_dat"), f.dates->first, f.dates->second);
-    if (f.taraf)
-        c.contains(QStringLiteral("taraf"), *f.taraf);
-    if (f.typ)
-        c.contains(QStringLiteral("typ"), *f.typ);
-    if (f.post)
-        c.contains(QStringLiteral("post"), *f.post);
-    if (f.mozo)
-        c.contains(QStringLiteral("mozo"), *f.mozo);
+    c.containsIfSet(QStringLiteral("paper_no"), f.paper_no);
+    c.rangeIfSet(QStringLiteral("paper_dat"), f.dates);
+    c.containsIfSet(QStringLiteral("taraf"), f.taraf);
+    c.containsIfSet(QStringLiteral("typ"), f.typ);
+    c.containsIfSet(QStringLiteral("post"), f.post);
+    c.containsIfSet(QStringLiteral("mozo"), f.mozo);
     return c;
 }
 

@@ -10,12 +10,9 @@ Conditions creditConditions(const Dialect &dialect, const CreditsSource &s, cons
 {
     Conditions c(dialect);
     addCountyScope(c, user);
-    if (s.counties)
-        c.containsAny(QStringLiteral("city"), *s.counties);
-    if (s.sources)
-        c.containsAny(QStringLiteral("tamin_loc"), *s.sources);
-    if (s.year)
-        c.contains(QStringLiteral("tamin_sal"), *s.year);
+    c.containsAnyIfSet(QStringLiteral("city"), s.counties);
+    c.containsAnyIfSet(QStringLiteral("tamin_loc"), s.sources);
+    c.containsIfSet(QStringLiteral("tamin_sal"), s.year);
     return c;
 }
 

@@ -11,20 +11,13 @@ Conditions repConditions(const Dialect &dialect, RepList list, const RepFilters 
     Conditions c(dialect);
     if (user.level == QStringLiteral("city"))
         c.contains(QStringLiteral("city"), user.karbar);
-    if (f.city)
-        c.contains(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.containsAny(QStringLiteral("rosta"), *f.rosta);
-    if (f.tamin_sal)
-        c.contains(survey ? QStringLiteral("tamin_sal") : QStringLiteral("etebar_sal"), *f.tamin_sal);
-    if (f.peymankar)
-        c.contains(survey ? QStringLiteral("peymankar") : QStringLiteral("tarh_moshaver_name"), *f.peymankar);
-    if (f.bakhsh)
-        c.contains(QStringLiteral("bakhsh"), *f.bakhsh);
-    if (f.prot_no)
-        c.contains(survey ? QStringLiteral("prot_no") : QStringLiteral("moshaver_prot_no"), *f.prot_no);
-    if (f.dehestan)
-        c.contains(QStringLiteral("dehestan"), *f.dehestan);
+    c.containsIfSet(QStringLiteral("city"), f.city);
+    c.containsAnyIfSet(QStringLiteral("rosta"), f.rosta);
+    c.containsIfSet(survey ? QStringLiteral("tamin_sal") : QStringLiteral("etebar_sal"), f.tamin_sal);
+    c.containsIfSet(survey ? QStringLiteral("peymankar") : QStringLiteral("tarh_moshaver_name"), f.peymankar);
+    c.containsIfSet(QStringLiteral("bakhsh"), f.bakhsh);
+    c.containsIfSet(survey ? QStringLiteral("prot_no") : QStringLiteral("moshaver_prot_no"), f.prot_no);
+    c.containsIfSet(QStringLiteral("dehestan"), f.dehestan);
     return c;
 }
 

@@ -23,10 +23,8 @@ const QString listColumns = QStringLiteral(
 
 void addStudyFilters(Conditions &c, const BorvinatFilters &f)
 {
-    if (f.city)
-        c.containsAny(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.containsAny(QStringLiteral("rosta"), *f.rosta);
+    c.containsAnyIfSet(QStringLiteral("city"), f.city);
+    c.containsAnyIfSet(QStringLiteral("rosta"), f.rosta);
     const std::pair<const char *, const std::optional<QString> *> texts[] = {
         {"etebar_sal", &f.etebar_sal},
         {"moshaver_prot_no", &f.moshaver_prot_no},
@@ -42,11 +40,9 @@ Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, 
 {
     Conditions c(dialect);
     addCountyScope(c, user);
-    if (f.ostan)
-        c.contains(QStringLiteral("ostan"), *f.ostan);
+    c.containsIfSet(QStringLiteral("ostan"), f.ostan);
     addStudyFilters(c, f);
-    if (f.amel4)
-        c.contains(QStringLiteral("amel4"), *f.amel4);
+    c.containsIfSet(QStringLiteral("amel4"), f.amel4);
     if (const std::optional<StudySelection> &s = f.selection) {
         if (s->city)
             c.anyOf(QStringLiteral("city"), *s->city);

@@ -100,16 +100,11 @@ int nextEntry(int index, int count)
 Conditions meetingConditions(const Dialect &dialect, const MeetingFilters &f)
 {
     Conditions c(dialect);
-    if (f.dates)
-        c.range(QStringLiteral("jalasat.dat"), f.dates->first, f.dates->second);
-    if (f.org)
-        c.contains(QStringLiteral("jalasat.org"), *f.org);
-    if (f.shakhs)
-        c.contains(QStringLiteral("jalasat.shakhs"), *f.shakhs);
-    if (f.city)
-        c.contains(QStringLiteral("borvinat.city"), *f.city);
-    if (f.rosta)
-        c.contains(QStringLiteral("borvinat.rosta"), *f.rosta);
+    c.rangeIfSet(QStringLiteral("jalasat.dat"), f.dates);
+    c.containsIfSet(QStringLiteral("jalasat.org"), f.org);
+    c.containsIfSet(QStringLiteral("jalasat.shakhs"), f.shakhs);
+    c.containsIfSet(QStringLiteral("borvinat.city"), f.city);
+    c.containsIfSet(QStringLiteral("borvinat.rosta"), f.rosta);
     return c;
 }
 

@@ -28,10 +28,8 @@ Conditions cameraConditions(const Dialect &dialect, const CameraFilters &filters
 {
     Conditions c(dialect);
     addCountyScope(c, user);
-    if (filters.city)
-        c.contains(QStringLiteral("city"), *filters.city);
-    if (filters.typ)
-        c.contains(QStringLiteral("typ"), *filters.typ);
+    c.containsIfSet(QStringLiteral("city"), filters.city);
+    c.containsIfSet(QStringLiteral("typ"), filters.typ);
     return c;
 }
 

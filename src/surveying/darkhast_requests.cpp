@@ -42,12 +42,9 @@ QStringList studiesRefusals(const QString &dat_naghshe, const QString &dat_borvi
 Conditions requestConditions(const Dialect &dialect, const RequestFilters &f)
 {
     Conditions c(dialect);
-    if (f.city)
-        c.contains(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.contains(QStringLiteral("rosta"), *f.rosta);
-    if (f.dates)
-        c.range(QStringLiteral("dat_darkhast"), f.dates->first, f.dates->second);
+    c.containsIfSet(QStringLiteral("city"), f.city);
+    c.containsIfSet(QStringLiteral("rosta"), f.rosta);
+    c.rangeIfSet(QStringLiteral("dat_darkhast"), f.dates);
     return c;
 }
 

@@ -60,18 +60,12 @@ void addListAndEndFilters(Conditions &c, const NaghsheFilters &f, bool withProvi
 {
     if (withProvince && f.ostan)
         c.contains(QStringLiteral("ostan"), *f.ostan);
-    if (f.city)
-        c.containsAny(QStringLiteral("city"), *f.city);
-    if (f.rosta)
-        c.containsAny(QStringLiteral("rosta"), *f.rosta);
-    if (f.peymankar)
-        c.containsAny(QStringLiteral("peymankar"), *f.peymankar);
-    if (f.prot_no)
-        c.containsAny(QStringLiteral("prot_no"), *f.prot_no);
-    if (f.tamin_loc)
-        c.containsAny(QStringLiteral("tamin_loc"), *f.tamin_loc);
-    if (f.tamin_sal)
-        c.contains(QStringLiteral("tamin_sal"), *f.tamin_sal);
+    c.containsAnyIfSet(QStringLiteral("city"), f.city);
+    c.containsAnyIfSet(QStringLiteral("rosta"), f.rosta);
+    c.containsAnyIfSet(QStringLiteral("peymankar"), f.peymankar);
+    c.containsAnyIfSet(QStringLiteral("prot_no"), f.prot_no);
+    c.containsAnyIfSet(QStringLiteral("tamin_loc"), f.tamin_loc);
+    c.containsIfSet(QStringLiteral("tamin_sal"), f.tamin_sal);
     if (f.contractEnd) {
         // Only projects with an end date.
         c.compare(QStringLiteral("prot_dat2"), Conditions::Op::NotEqual, QStringLiteral("    /  /  "));
@@ -101,12 +95,9 @@ Conditions naghsheConditions(const Dialect &dialect, const NaghsheFilters &f, co
     Conditions c(dialect);
     addCountyScope(c, user);
     addListAndEndFilters(c, f, true);
-    if (f.contractDates)
-        c.range(QStringLiteral("prot_dat1"), f.contractDates->first, f.contractDates->second);
-    if (f.status)
-        c.contains(QStringLiteral("status"), *f.status);
-    if (f.prot_typ)
-        c.contains(QStringLiteral("prot_typ"), *f.prot_typ);
+    c.rangeIfSet(QStringLiteral("prot_dat1"), f.contractDates);
+    c.containsIfSet(QStringLiteral("status"), f.status);
+    c.containsIfSet(QStringLiteral("prot_typ"), f.prot_typ);
     if (f.selection)
         addSelection(c, *f.selection);
     return c;

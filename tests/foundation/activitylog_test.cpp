@@ -58,6 +58,17 @@ TEST(Conditions, BoundTermsInOrder)
                        "(city in (select cmt from dastrasi2 where user_id=?))");
     EXPECT_EQ(c.values(), (QVariantList{"", "%O'Brien%", "1403/01/01", "1403/12/29", "%a%", "%b%", 7}));
     EXPECT_THROW(c.contains("cmt; drop table log", "x"), std::invalid_argument);
+
+    // A filter left unset adds nothing; a set one adds what the plain call adds.
+    Conditions optional(*dialect), plain(*dialect);
+    optional.containsIfSet("cmt", {}).containsAnyIfSet("city", {}).rangeIfSet("tarikh", {});
+    EXPECT_EQ(optional.sql(), "1=1");
+    optional.containsIfSet("cmt", QString("x"))
+        .containsAnyIfSet("city", QStringList{"a"})
+        .rangeIfSet("tarikh", std::pair<QString, QString>("1403/01/01", "1403/02/01"));
+    plain.contains("cmt", "x").containsAny("city", {"a"}).range("tarikh", "1403/01/01", "1403/02/01");
+    EXPECT_EQ(optional.sql(), plain.sql());
+    EXPECT_EQ(optional.values(), plain.values());
 }
 
 class LogTest : public ::testing::TestWithParam<Engine> {

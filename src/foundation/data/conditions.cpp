@@ -69,6 +69,21 @@ Conditions &Conditions::range(const QString &column, const QVariant &from, const
     return compare(column, Op::LessOrEqual, to);
 }
 
+Conditions &Conditions::rangeIfSet(const QString &column, const std::optional<std::pair<QString, QString>> &fromTo)
+{
+    return fromTo ? range(column, fromTo->first, fromTo->second) : *this;
+}
+
+Conditions &Conditions::containsIfSet(const QString &column, const std::optional<QString> &text)
+{
+    return text ? contains(column, *text) : *this;
+}
+
+Conditions &Conditions::containsAnyIfSet(const QString &column, const std::optional<QStringList> &entries)
+{
+    return entries ? containsAny(column, *entries) : *this;
+}
+
 Conditions &Conditions::contains(const QString &column, const QString &text)
 {
     terms_ << containsTerm(column, text, values_);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
+#include <utility>
 
 namespace bv {
 
@@ -24,6 +26,10 @@ public:
     Conditions &contains(const QString &column, const QString &text);
     // ( column contains any entry ); an empty list matches nothing.
     Conditions &containsAny(const QString &column, const QStringList &entries);
+    // The same for a filter that is off while unset: nothing is added then.
+    Conditions &rangeIfSet(const QString &column, const std::optional<std::pair<QString, QString>> &fromTo);
+    Conditions &containsIfSet(const QString &column, const std::optional<QString> &text);
+    Conditions &containsAnyIfSet(const QString &column, const std::optional<QStringList> &entries);
     // A text column equal to one of `values` as stored, a NULL counting as the
     // empty text; an empty list matches nothing.
     Conditions &anyOf(const QString &column, const QStringList &values);

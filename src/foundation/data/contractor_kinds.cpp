@@ -27,10 +27,8 @@ Conditions contractorConditions(const Dialect &dialect, const ContractorTables &
     where.compare(tables.contractors + QStringLiteral(".id"), Conditions::Op::NotEqual, -1);
     if (!filter.kind.isEmpty())
         where.compare(QStringLiteral("typ"), Conditions::Op::Equal, filter.kind);
-    if (filter.lname)
-        where.contains(QStringLiteral("lname"), *filter.lname);
-    if (filter.compName)
-        where.contains(tables.company, *filter.compName);
+    where.containsIfSet(QStringLiteral("lname"), filter.lname);
+    where.containsIfSet(tables.company, filter.compName);
     return where;
 }
 

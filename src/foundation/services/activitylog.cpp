@@ -67,16 +67,11 @@ ListRows searchLog(const Db &db, const LogFilter &filter)
 {
     Conditions where(db.dialect());
     where.compare(QStringLiteral("karbar"), Conditions::Op::NotEqual, QString(""));
-    if (filter.user)
-        where.contains(QStringLiteral("karbar"), *filter.user);
-    if (filter.dates)
-        where.range(QStringLiteral("tarikh"), filter.dates->first, filter.dates->second);
-    if (filter.description)
-        where.contains(QStringLiteral("cmt"), *filter.description);
-    if (filter.computer)
-        where.contains(QStringLiteral("computer_name"), *filter.computer);
-    if (filter.ip)
-        where.contains(QStringLiteral("ip"), *filter.ip);
+    where.containsIfSet(QStringLiteral("karbar"), filter.user);
+    where.rangeIfSet(QStringLiteral("tarikh"), filter.dates);
+    where.containsIfSet(QStringLiteral("cmt"), filter.description);
+    where.containsIfSet(QStringLiteral("computer_name"), filter.computer);
+    where.containsIfSet(QStringLiteral("ip"), filter.ip);
     // Rows of one server second keep the order they were written in.
     return db.list(QStringLiteral("select * from log") + where.where() + QStringLiteral(" order by saat_sys desc, id desc"),
                      where.values());
