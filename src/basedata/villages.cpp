@@ -4,6 +4,7 @@
 #include "conditions.h"
 #include "money.h"
 #include "rowguard.h"
+#include "rowsql.h"
 #include "schema_tables.h"
 #include "text.h"
 
@@ -103,15 +104,6 @@ void addPlace(Conditions &where, const VillagePlace &place)
     for (const auto &[value, level] : levels)
         if (*value)
             where.compare(levelColumn(level), Conditions::Op::Equal, **value);
-}
-
-QString insertSql()
-{
-    QStringList marks;
-    for (int i = 0; i < villageColumns().size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO abadiha (%1) VALUES (%2)")
-        .arg(villageColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // The value bound for a column; an empty number is stored as 0, as the
@@ -326,7 +318,7 @@ QString registerVillage(const Db &db, const Village &village, const QString &use
             refusal = duplicateCodeOnRegister;
             return;
         }
-        db.exec(insertSql(), values);
+        db.exec(insertSql(QStringLiteral("abadiha"), villageColumns()), values);
         writeLog(db, user, QStringLiteral(" ثبت کدآبادي جديد  ") + cod + QStringLiteral(" ") + user);
     });
     return refusal;
@@ -408,7 +400,7 @@ QString replaceVillages(const Db &db, const SheetTable &sheet, const std::functi
     try {
         db.transaction([&] {
             db.exec(QStringLiteral("DELETE FROM abadiha"));
-            Statement insert = db.statement(insertSql());
+            Statement insert = db.statement(insertSql(QStringLiteral("abadiha"), villageColumns()));
             int done = 0;
             for (const auto &[sheetRow, values] : rows) {
                 failedRow = sheetRow;

@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "contractor_kinds.h"
 #include "lookuplists.h"
+#include "rowsql.h"
 #include "text.h"
 
 namespace bv::consultants {
@@ -11,22 +12,6 @@ namespace {
 QString logText(const QString &action, const QString &cod, const QString &user)
 {
     return action + cod + QLatin1Char(' ') + user;
-}
-
-QString marks(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
-QString assignments(const QStringList &columns)
-{
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
-    return sets.join(QStringLiteral(", "));
 }
 
 QVariantList valuesOf(const QStringList &columns, const JobTexts &typed)
@@ -42,9 +27,7 @@ bool updateJobColumns(const Db &db, qint64 id, const QStringList &columns, const
 {
     QVariantList values = valuesOf(columns, typed);
     values << id;
-    return db.exec(QStringLiteral("UPDATE moshaveran SET %1 WHERE id = ?").arg(assignments(columns)), values)
-               .numRowsAffected()
-        > 0;
+    return db.exec(updateByIdSql(QStringLiteral("moshaveran"), columns), values).numRowsAffected() > 0;
 }
 
 void addOffices(const Db &db, qint64 id, const QStringList &offices)
@@ -153,9 +136,7 @@ qint64 registerJob(const Db &db, const JobTexts &typed, const QStringList &offic
     const QStringList columns = first + later + QStringList{QStringLiteral("karbar")};
     qint64 id = 0;
     db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO moshaveran (%1) VALUES (%2)")
-                           .arg(columns.join(QStringLiteral(", ")), marks(columns.size())),
-                       values);
+        id = db.insert(insertSql(QStringLiteral("moshaveran"), columns), values);
         addOffices(db, id, distinctOffices(offices));
         writeLog(db, user, logText(QStringLiteral(" ثبت مشاوران جديد  "), typed.value("cod"), user));
     });

@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "money.h"
+#include "rowsql.h"
 #include "schema_tables.h"
 
 #include <cstdint>
@@ -142,14 +143,9 @@ bool jobExists(const Db &db, const JobTexts &typed)
 
 qint64 registerJob(const Db &db, const JobTexts &typed, const JobValues &values, const QString &user)
 {
-    QStringList marks;
-    for (int i = 0; i < jobColumns().size(); ++i)
-        marks << QStringLiteral("?");
     qint64 id = 0;
     db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO sabti (%1) VALUES (%2)")
-                           .arg(jobColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       values.values);
+        id = db.insert(insertSql(QStringLiteral("sabti"), jobColumns()), values.values);
         writeLog(db, user, logText(QStringLiteral(" ثبت ثبتي جديد  "), typed, user));
     });
     return id;
@@ -157,13 +153,10 @@ qint64 registerJob(const Db &db, const JobTexts &typed, const JobValues &values,
 
 void editJob(const Db &db, qint64 id, const JobTexts &typed, const JobValues &values, const QString &user)
 {
-    QStringList sets;
-    for (const QString &c : jobColumns())
-        sets << c + QStringLiteral(" = ?");
     QVariantList bound = values.values;
     bound << id;
     db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE sabti SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), bound);
+        db.exec(updateByIdSql(QStringLiteral("sabti"), jobColumns()), bound);
         writeLog(db, user, logText(QStringLiteral(" ويرايش ثبتي  "), typed, user));
     });
 }

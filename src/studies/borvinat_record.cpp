@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "peymankaran.h"
+#include "rowsql.h"
 
 namespace bv::study {
 
@@ -129,14 +130,9 @@ bool studyExists(const Db &db, const TypedTexts &t)
 
 qint64 registerStudy(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
-    QStringList marks;
-    for (int i = 0; i < studyColumns().size(); ++i)
-        marks << QStringLiteral("?");
     qint64 id = 0;
     db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO borvinat (%1) VALUES (%2)")
-                           .arg(studyColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       values.values);
+        id = db.insert(insertSql(QStringLiteral("borvinat"), studyColumns()), values.values);
         writeLog(db, user, logText(QStringLiteral(" ثبت مطالعه جديد  "), typed, user));
     });
     return id;
@@ -144,13 +140,10 @@ qint64 registerStudy(const Db &db, const TypedTexts &typed, const RowValues &val
 
 void editStudy(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
-    QStringList sets;
-    for (const QString &c : studyColumns())
-        sets << c + QStringLiteral(" = ?");
     QVariantList bound = values.values;
     bound << id;
     db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE borvinat SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), bound);
+        db.exec(updateByIdSql(QStringLiteral("borvinat"), studyColumns()), bound);
         writeLog(db, user, logText(QStringLiteral(" ويرايش مطالعه  "), typed, user));
     });
 }

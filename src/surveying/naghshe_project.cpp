@@ -4,6 +4,7 @@
 #include "contractor_kinds.h"
 #include "money.h"
 #include "rowguard.h"
+#include "rowsql.h"
 #include "typed_row.h"
 #include "text.h"
 
@@ -148,7 +149,7 @@ void insertStudy(const Db &db, const Typed &typed, const QString &user)
         {"naghshe_moshaver_name", typed.value("peymankar")}, {"naghshe_tahvil_dat2", typed.value("prot_dat1")}};
     // Every other column is an empty text or 0, never NULL: the studies
     // windows and letters read them as they read a study entered by hand.
-    QStringList columns, marks;
+    QStringList columns;
     QVariantList values;
     for (const schema::Column &c : schema::findTable("borvinat")->columns) {
         const QString name = QString::fromLatin1(c.name);
@@ -169,27 +170,19 @@ void insertStudy(const Db &db, const Typed &typed, const QString &user)
         default: value = taken.value(name.toLower(), 0); break;
         }
         columns << name;
-        marks << QStringLiteral("?");
         values << value;
     }
-    db.exec(QStringLiteral("INSERT INTO borvinat (%1) VALUES (%2)")
-                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
+    db.exec(insertSql(QStringLiteral("borvinat"), columns), values);
     writeLog(db, user, QStringLiteral(" ثبت مطالعه جديد از بخش نقشه ") + code + QLatin1Char(' ') + user);
 }
 
 qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
                        bool withStudy)
 {
-    QStringList marks;
-    for (int i = 0; i < projectColumns().size(); ++i)
-        marks << QStringLiteral("?");
     const QString code = typed.value(QStringLiteral("cod"));
     qint64 id = 0;
     db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO naghshe (%1) VALUES (%2)")
-                           .arg(projectColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       values.values);
+        id = db.insert(insertSql(QStringLiteral("naghshe"), projectColumns()), values.values);
         writeLog(db, user, QStringLiteral(" ثبت نقشه جديد  ") + code + QLatin1Char(' ') + user);
         if (!withStudy)
             return;
@@ -216,13 +209,10 @@ NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectVal
 
 void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValues &values, const QString &user)
 {
-    QStringList sets;
-    for (const QString &c : projectColumns())
-        sets << c + QStringLiteral(" = ?");
     QVariantList bound = values.values;
     bound << id;
     db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE naghshe SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), bound);
+        db.exec(updateByIdSql(QStringLiteral("naghshe"), projectColumns()), bound);
         QVariantList sync = {measure(typed.value(QStringLiteral("masahat_por"))).toSql()};
         sync << studyKeyValues(typed);
         db.exec(QStringLiteral("UPDATE borvinat SET masahat = ? WHERE ") + conditionsOf(studyKey), sync);

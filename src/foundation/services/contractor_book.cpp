@@ -1,18 +1,11 @@
 #include "contractor_book.h"
 
 #include "activitylog.h"
+#include "rowsql.h"
 
 namespace bv {
 
 namespace {
-QString marks(qsizetype count)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < count; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 QString logText(const QString &action, const QString &lname, const QString &user)
 {
     return action + lname + QLatin1Char(' ') + user;
@@ -33,9 +26,7 @@ qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTex
 {
     qint64 id = 0;
     db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(book.tables.contractors, book.columns.join(QStringLiteral(", ")), marks(book.columns.size())),
-                       values.values);
+        id = db.insert(insertSql(book.tables.contractors, book.columns), values.values);
         writeLog(db, user, logText(book.insertLog, typed.value(QStringLiteral("lname")), user));
     });
     return id;
@@ -44,14 +35,10 @@ qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTex
 void updateContractor(const Db &db, const ContractorBook &book, qint64 id, const TypedTexts &typed,
                       const RowValues &values, const QString &user)
 {
-    QStringList sets;
-    for (const QString &c : book.columns)
-        sets << c + QStringLiteral(" = ?");
     QVariantList bound = values.values;
     bound << id;
     db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(book.tables.contractors, sets.join(QStringLiteral(", "))),
-                bound);
+        db.exec(updateByIdSql(book.tables.contractors, book.columns), bound);
         writeLog(db, user, logText(book.updateLog, typed.value(QStringLiteral("lname")), user));
     });
 }
