@@ -5,6 +5,7 @@
 #include "filters.h"
 #include "interaction.h"
 #include "main_window.h"
+#include "pages.h"
 #include "text.h"
 #include "widgets.h"
 #include "windows.h"
@@ -233,10 +234,10 @@ std::optional<Village> abadiha::pick(bool emptyFilters)
     if (emptyFilters)
         for (QLineEdit *edit : {cod, city, rosta})
             edit->clear();
-    if (!showingDbErrors([this] {
-            applyRights(pageRights(dm().main(), session().prsId, QStringLiteral("abadiha")).value_or(PageRights{}));
-        }))
+    std::optional<PageRights> rights;
+    if (!readRights(QStringLiteral("abadiha"), rights))
         return std::nullopt;
+    applyRights(rights.value_or(PageRights{}));
     search();
     picking_ = true;
     picked_.reset();

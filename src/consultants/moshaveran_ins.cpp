@@ -64,14 +64,8 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     auto *stepBox = new QGroupBox(this);
     auto *stepLayout = new QVBoxLayout(stepBox);
-    steps_ = addStepRows(false, stepLayout, guard_, dates_);
-    bazdid = steps_[0];
-    estelam = steps_[1];
-    dehyar = steps_[2];
-    shahr_map = steps_[3];
-    shahr_jalase = steps_[4];
-    behengam = steps_[5];
-    fani = steps_[6];
+    steps_ = addStepRows(false, stepLayout, guard_, dates_,
+                         {&bazdid, &estelam, &dehyar, &shahr_map, &shahr_jalase, &behengam, &fani});
 
     estelam_name = new QListWidget(this);
     estelam_n = new QLineEdit(this);
@@ -183,29 +177,19 @@ void moshaveran_ins::startNew()
 
 bool moshaveran_ins::startEdit(qint64 id)
 {
-    Row job;
     consultants::OfficeChoices offices;
-    try {
-        const Db &db = dm().main();
-        job = consultants::jobRow(db, id);
-        if (job.isEmpty()) {
-            ui().message(consultants::jobGoneMessage, MessageKind::Warning);
-            return false;
-        }
-        // Remembered as shown, for the save to find another clerk's change.
-        job = guard_.loadOver(db, id, job);
-        offices = consultants::officeChoices(db, id);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    const std::optional<Row> job = form_->loadForEdit(
+        id, [id](const Db &db) { return consultants::jobRow(db, id); }, consultants::jobGoneMessage,
+        [&](const Db &db, const Row &) { offices = consultants::officeChoices(db, id); });
+    if (!job)
         return false;
-    }
     editedId_ = id;
     fillLists();
-    form_->show(job);
-    village_->showPlace(placeOf(job));
-    harim->setStored(job.value(QStringLiteral("harim")).toString());
-    tahvil_map->setStored(job.value(QStringLiteral("tahvil_map")).toString());
-    loadSteps(steps_, job);
+    form_->show(*job);
+    village_->showPlace(placeOf(*job));
+    harim->setStored(job->value(QStringLiteral("harim")).toString());
+    tahvil_map->setStored(job->value(QStringLiteral("tahvil_map")).toString());
+    loadSteps(steps_, *job);
     estelam_n->clear();
     showOffices(offices);
     shownOffices_ = offices.ticked;

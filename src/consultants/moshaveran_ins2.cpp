@@ -21,18 +21,8 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("moshaveran_ins2"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش مشاوران2"));
     auto *layout = new QVBoxLayout(this);
-    steps_ = addStepRows(true, layout, guard_, dates_);
-    tasvib = steps_[0];
-    kargoroh = steps_[1];
-    cd_map = steps_[2];
-    albom = steps_[3];
-    taeed = steps_[4];
-    chap = steps_[5];
-    prin = steps_[6];
-    sahafi = steps_[7];
-    nazar = steps_[8];
-    asnad = steps_[9];
-    eblagh = steps_[10];
+    steps_ = addStepRows(true, layout, guard_, dates_,
+                         {&tasvib, &kargoroh, &cd_map, &albom, &taeed, &chap, &prin, &sahafi, &nazar, &asnad, &eblagh});
 
     // The steps keep their own rows; the opinion is a column of its own.
     form_ = new EntryForm(this, QStringLiteral("moshaveran"), &guard_);
@@ -61,26 +51,17 @@ consultants::JobTexts moshaveran_ins2::typed() const
 
 bool moshaveran_ins2::startLater(qint64 id)
 {
-    Row job;
-    if (!showingDbErrors([&] {
-            const Db &db = dm().main();
-            job = consultants::jobRow(db, id);
-            // Remembered as shown, for the save to find another clerk's change.
-            if (!job.isEmpty())
-                job = guard_.loadOver(db, id, job);
-        }))
+    const std::optional<Row> job = form_->loadForEdit(
+        id, [id](const Db &db) { return consultants::jobRow(db, id); }, consultants::jobGoneMessage);
+    if (!job)
         return false;
-    if (job.isEmpty()) {
-        ui().message(consultants::jobGoneMessage, MessageKind::Warning);
-        return false;
-    }
     editedId_ = id;
     // Approvals and the opinion follow the user who opens the window now.
     const bool approvals = session().level != QLatin1String("city");
-    loadSteps(steps_, job);
+    loadSteps(steps_, *job);
     for (StepRow *row : steps_)
         row->setApprovalAllowed(approvals);
-    form_->show(job);
+    form_->show(*job);
     nazar_cmt->setEnabled(approvals);
     return true;
 }

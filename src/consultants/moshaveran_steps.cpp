@@ -94,9 +94,12 @@ void StepRow::setApprovalAllowed(bool allowed)
     tick->setEnabled(allowed);
 }
 
-std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates)
+std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates,
+                                   std::initializer_list<StepRow **> members)
 {
+    Q_ASSERT(members.size() == consultants::stepsOf(later).size());
     std::vector<StepRow *> rows;
+    auto member = members.begin();
     for (const consultants::Step &s : consultants::stepsOf(later)) {
         auto *row = new StepRow(s.caption, s.hasDate, layout->parentWidget());
         row->setObjectName(s.column);
@@ -104,6 +107,7 @@ std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &gua
             guard.setLabel(column, s.caption);
         layout->addWidget(row);
         rows.push_back(row);
+        **member++ = row;
         if (row->dat)
             dates << row->dat;
     }

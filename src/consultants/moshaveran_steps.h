@@ -53,8 +53,10 @@ public:
 
 // The rows of the first or the later steps, laid in `layout` under its
 // widget, each named after its step's column and naming its columns in
-// `guard`'s notices; their dates are appended to `dates`.
-std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates);
+// `guard`'s notices; their dates are appended to `dates` and the rows, in
+// order, are put in `members` too.
+std::vector<StepRow *> addStepRows(bool later, QBoxLayout *layout, RowGuard &guard, QList<JalaliDateEdit *> &dates,
+                                   std::initializer_list<StepRow **> members);
 // Each row's choice, date (when it has one) and tick, by column.
 void typeSteps(const std::vector<StepRow *> &rows, QMap<QString, QString> &typed);
 // Each row from the job as stored.

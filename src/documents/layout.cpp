@@ -380,16 +380,9 @@ private:
                 break;
             }
             case ElementKind::Line: {
-                Primitive line;
-                line.kind = Primitive::Kind::Line;
-                line.name = e.name;
-                line.z = e.z;
-                line.color = e.color;
-                line.lineWidth = e.lineWidth;
                 const double x1 = left_ + width_ - e.box.x();
-                line.line = QLineF(x1, p.top, x1 - e.box.width(), p.top + e.box.height());
-                line.rect = QRectF(line.line.p1(), line.line.p2()).normalized();
-                out.items.push_back(line);
+                const QLineF line(x1, p.top, x1 - e.box.width(), p.top + e.box.height());
+                out.items.push_back(lineOf(e, line, QRectF(line.p1(), line.p2()).normalized()));
                 break;
             }
             case ElementKind::Image:
@@ -447,17 +440,23 @@ private:
     // The two diagonals of a crossed box.
     static void addCross(BandOut &out, const Element &e, const QRectF &box)
     {
-        for (const QLineF &diagonal : {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())}) {
-            Primitive line;
-            line.kind = Primitive::Kind::Line;
-            line.name = e.name;
-            line.z = e.z;
-            line.color = e.color;
-            line.lineWidth = e.lineWidth;
-            line.line = diagonal;
-            line.rect = box;
-            out.items.push_back(line);
-        }
+        for (const QLineF &diagonal :
+             {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())})
+            out.items.push_back(lineOf(e, diagonal, box));
+    }
+
+    // A line of `e`'s colour and width, within `bounds`.
+    static Primitive lineOf(const Element &e, const QLineF &line, const QRectF &bounds)
+    {
+        Primitive p;
+        p.kind = Primitive::Kind::Line;
+        p.name = e.name;
+        p.z = e.z;
+        p.color = e.color;
+        p.lineWidth = e.lineWidth;
+        p.line = line;
+        p.rect = bounds;
+        return p;
     }
 
     // Cuts a band at `cut` mm from its top: what lies above stays in `b`, the

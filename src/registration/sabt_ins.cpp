@@ -335,29 +335,21 @@ void sabt_ins::startNew()
 
 bool sabt_ins::startEdit(qint64 id)
 {
-    Row job;
     QString contractor;
-    try {
-        const Db &db = dm().main();
-        job = sabt::jobRow(db, id);
-        if (job.isEmpty()) {
-            ui().message(QStringLiteral("اين کار ثبتي ديگر وجود ندارد"), MessageKind::Warning);
-            return false;
-        }
-        // Remembered as shown, for the save to find another clerk's change.
-        job = guard_.loadOver(db, id, job);
-        contractor = sabt::contractorLabel(db, job.value(QStringLiteral("peymankar_id")).toLongLong(),
-                                           job.value(QStringLiteral("peymankar")).toString());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    const std::optional<Row> job = form_->loadForEdit(
+        id, [id](const Db &db) { return sabt::jobRow(db, id); }, QStringLiteral("اين کار ثبتي ديگر وجود ندارد"),
+        [&](const Db &db, const Row &job) {
+            contractor = sabt::contractorLabel(db, job.value(QStringLiteral("peymankar_id")).toLongLong(),
+                                               job.value(QStringLiteral("peymankar")).toString());
+        });
+    if (!job)
         return false;
-    }
     editedId_ = id;
     fillLists();
-    form_->show(job);
-    village_->showPlace(placeOf(job));
+    form_->show(*job);
+    village_->showPlace(placeOf(*job));
     peymankar_name->setText(contractor);
-    peymankar_id->setText(QString::number(job.value(QStringLiteral("peymankar_id")).toLongLong()));
+    peymankar_id->setText(QString::number(job->value(QStringLiteral("peymankar_id")).toLongLong()));
     gh_chek->setChecked(true);
     hek_chek->setChecked(true);
     setEstimates(true, true);

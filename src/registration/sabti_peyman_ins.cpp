@@ -14,8 +14,8 @@
 namespace bv {
 
 sabti_peyman_ins::sabti_peyman_ins(QWidget *parent)
-    : ContractorEntry(registrationContractors(), QStringLiteral("sabti_peyman_ins"), QStringLiteral("پيمانکاران ثبتي"),
-                      parent)
+    : FirmContractorEntry(registrationContractors(), QStringLiteral("sabti_peyman_ins"),
+                          QStringLiteral("پيمانکاران ثبتي"), parent)
 {
     EntryForm &f = *form_;
     fname = f.text("fname");
@@ -39,21 +39,12 @@ sabti_peyman_ins::sabti_peyman_ins(QWidget *parent)
     zipcode = f.text("zipcode");
     bank = f.text("bank");
     shobe = f.text("shobe");
-    comp_name = f.text("comp_name");
-    comp_loc = f.text("comp_loc");
-    comp_adr = f.text("comp_adr");
-    comp_no = f.text("comp_no");
-    comp_shenase = f.text("comp_shenase");
-    eghtesadi_cod = f.text("eghtesadi_cod");
-    tamin_shobe = f.text("tamin_shobe");
     madrak = f.choice("madrak", {QStringLiteral("ديپلم"), QStringLiteral("کارداني"), QStringLiteral("کارشناسي"),
                                  QStringLiteral("کارشناسي ارشد"), QStringLiteral("دکتري")});
     reshte = f.choice("reshte", {QStringLiteral("مهندسي نقشه برداري"), QStringLiteral("مهندسي عمران"),
                                  QStringLiteral("مهندسي ژئودزي و ژئوماتيک"), QStringLiteral("سنجش از دور و GIS"),
                                  QStringLiteral("جغرافيا")});
-    tamin_shahr = f.choice("tamin_shahr");
     birthday = f.date("birthday");
-    comp_dat = f.date("comp_dat");
     RadioGroup1 = kindBox;
 
     QWidget *person = f.form(new QWidget(this),
@@ -70,15 +61,7 @@ sabti_peyman_ins::sabti_peyman_ins(QWidget *parent)
                             {QStringLiteral("مدل دستگاه"), model}, {QStringLiteral("سريال دستگاه"), serial},
                             {QStringLiteral("شماره حساب"), hesab_no}, {QStringLiteral("بانک"), bank},
                             {QStringLiteral("شعبه"), shobe}});
-    QWidget *firm = f.form(new QGroupBox(QStringLiteral("مشخصات شرکت"), this),
-                           {{QStringLiteral("نام شرکت"), comp_name}, {QStringLiteral("تاريخ ثبت"), comp_dat},
-                            {QStringLiteral("محل ثبت"), comp_loc}, {QStringLiteral("محل کار"), comp_adr},
-                            {QStringLiteral("شماره ثبت"), comp_no}, {QStringLiteral("شناسه ملي"), comp_shenase},
-                            {QStringLiteral("کد اقتصادي"), eghtesadi_cod}});
-    QWidget *insurance = f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
-                                {{QStringLiteral("شهرستان"), tamin_shahr},
-                                 {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
-    layColumns({person}, {work, firm, insurance});
+    layColumns({person}, QList<QWidget *>{work} + addFirmGroups());
 }
 
 void sabti_peyman_ins::fillLists()

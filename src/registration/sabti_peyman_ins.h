@@ -6,17 +6,16 @@
 
 namespace bv {
 
-class sabti_peyman_ins : public ContractorEntry {
+class sabti_peyman_ins : public FirmContractorEntry {
     Q_OBJECT
 public:
     explicit sabti_peyman_ins(QWidget *parent = nullptr);
 
     QGroupBox *RadioGroup1;
-    QLineEdit *fname, *lname, *company, *father, *nation, *email, *mobile, *tel, *nezam, *cod_sabti, *model,
-        *serial, *cod_karbari, *adr, *hesab_no, *sodor, *sh_no, *zipcode, *bank, *shobe, *comp_name, *comp_loc,
-        *comp_adr, *comp_no, *comp_shenase, *eghtesadi_cod, *tamin_shobe;
-    QComboBox *madrak, *reshte, *tamin_shahr;
-    JalaliDateEdit *birthday, *comp_dat;
+    QLineEdit *fname, *lname, *company, *father, *nation, *email, *mobile, *tel, *nezam, *cod_sabti, *model, *serial,
+        *cod_karbari, *adr, *hesab_no, *sodor, *sh_no, *zipcode, *bank, *shobe;
+    QComboBox *madrak, *reshte;
+    JalaliDateEdit *birthday;
 
 protected:
     // The counties of the insurance branch, from the village registry.

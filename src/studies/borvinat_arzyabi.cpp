@@ -5,6 +5,7 @@
 #include "dm.h"
 #include "interaction.h"
 #include "listtext.h"
+#include "pages.h"
 #include "rowguard.h"
 #include "widgets.h"
 
@@ -204,15 +205,10 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
 
 bool EvaluationWindow::open(qint64 study, int height)
 {
-    try {
-        const std::optional<PageRights> rights = pageRights(dm().main(), session().prsId, QStringLiteral("arzyabi"));
-        if (!rights)
-            return false;
-        applyRights(*rights);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    std::optional<PageRights> rights;
+    if (!readRights(QStringLiteral("arzyabi"), rights) || !rights)
         return false;
-    }
+    applyRights(*rights);
     resize(width(), height);
     prepare(study);
     ui().execDialog(*this);

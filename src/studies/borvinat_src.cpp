@@ -201,7 +201,7 @@ void borvinat_src::copyToNewYear()
     if (!currentId().isValid())
         return;
     std::optional<PageRights> rights;
-    if (!showingDbErrors([&] { rights = pageRights(dm().main(), session().prsId, QStringLiteral("borvinat")); }))
+    if (!readRights(QStringLiteral("borvinat"), rights))
         return;
     if (!rights || !rights->insert) {
         ui().message(QStringLiteral("شما دسترسي ثبت نداريد"));

@@ -4,6 +4,7 @@
 #include "dateedit.h"
 #include "dm.h"
 #include "interaction.h"
+#include "pages.h"
 #include "session.h"
 #include "text.h"
 #include "widgets.h"
@@ -45,17 +46,14 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
 
 bool dorbin_savabegh::open(qint64 camera)
 {
-    try {
-        const std::optional<PageRights> rights = pageRights(dm().main(), session().prsId, QStringLiteral("dorbin"));
-        if (!rights || !rights->view) {
-            ui().message(noAccessMessage);
-            return false;
-        }
-        ins_btn->setEnabled(rights->insert);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    std::optional<PageRights> rights;
+    if (!readRights(QStringLiteral("dorbin"), rights))
+        return false;
+    if (!rights || !rights->view) {
+        ui().message(noAccessMessage);
         return false;
     }
+    ins_btn->setEnabled(rights->insert);
     prepare(camera);
     ui().execDialog(*this);
     return true;

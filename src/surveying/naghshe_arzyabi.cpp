@@ -4,6 +4,7 @@
 #include "dm.h"
 #include "interaction.h"
 #include "naghshe_evaluation.h"
+#include "pages.h"
 #include "rowguard.h"
 #include "widgets.h"
 
@@ -96,15 +97,10 @@ bool naghshe_arzyabi::eventFilter(QObject *watched, QEvent *event)
 
 bool naghshe_arzyabi::open(qint64 project)
 {
-    try {
-        const std::optional<PageRights> rights = pageRights(dm().main(), session().prsId, QStringLiteral("naghshe"));
-        if (!rights)
-            return false;
-        applyRights(*rights);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    std::optional<PageRights> rights;
+    if (!readRights(QStringLiteral("naghshe"), rights) || !rights)
         return false;
-    }
+    applyRights(*rights);
     prepare(project);
     ui().execDialog(*this);
     return true;

@@ -289,6 +289,16 @@ QString changeMessage(const QString &percent)
     return QStringLiteral("    درصد افزايش صورت وضعيت   ") + percent;
 }
 
+// The end of a statement with its change: the payment of `paid`, the
+// officials, and the change in percent said.
+Document finishStatement(Document &doc, const Db &db, const Row &project, const QString &paid)
+{
+    setPayment(doc, project, paid, true);
+    setOfficials(doc, db, statementOfficials);
+    ui().message(changeMessage(doc.label(QStringLiteral("prot_mablagh2"))));
+    return std::move(doc);
+}
+
 Document temporaryStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
@@ -345,10 +355,7 @@ Document finalStatement(const Db &db, const LetterSource &source)
     askStatusNumber(doc);
     setShortCode(doc, p);
     setStatementLines(doc);
-    setPayment(doc, p, shown(p, QStringLiteral("pardakhti"), true), true);
-    setOfficials(doc, db, statementOfficials);
-    ui().message(changeMessage(doc.label(QStringLiteral("prot_mablagh2"))));
-    return doc;
+    return finishStatement(doc, db, p, shown(p, QStringLiteral("pardakhti"), true));
 }
 
 Document absorptionStatement(const Db &db, const LetterSource &source)
@@ -362,12 +369,9 @@ Document absorptionStatement(const Db &db, const LetterSource &source)
     askStatusNumber(doc);
     setShortCode(doc, p);
     setStatementLines(doc);
-    setPayment(doc, p,
-               absorptionAmount(doc.label(QStringLiteral("por_khali")), doc.label(QStringLiteral("tajhiz_mablagh"))),
-               true);
-    setOfficials(doc, db, statementOfficials);
-    ui().message(changeMessage(doc.label(QStringLiteral("prot_mablagh2"))));
-    return doc;
+    return finishStatement(
+        doc, db, p,
+        absorptionAmount(doc.label(QStringLiteral("por_khali")), doc.label(QStringLiteral("tajhiz_mablagh"))));
 }
 
 Document freeStatement(const Db &db, const LetterSource &source)
@@ -397,10 +401,7 @@ Document freeStatement(const Db &db, const LetterSource &source)
         absorptionAmount(doc.label(QStringLiteral("por_khali")), doc.label(QStringLiteral("tajhiz_mablagh")));
     const QString paid =
         normalizeInput(report::ask(QStringLiteral("Mablagh Pardakhti"), QStringLiteral("مبلغ پرداختي"), total));
-    setPayment(doc, p, paid, true);
-    setOfficials(doc, db, statementOfficials);
-    ui().message(changeMessage(doc.label(QStringLiteral("prot_mablagh2"))));
-    return doc;
+    return finishStatement(doc, db, p, paid);
 }
 
 Document coverSheet(const Db &db, const LetterSource &source)

@@ -12,7 +12,8 @@
 namespace bv {
 
 peymankar_ins::peymankar_ins(QWidget *parent)
-    : ContractorEntry(surveyContractors(), QStringLiteral("peymankar_ins"), QStringLiteral("ثبت/ويرايش پيمانکار"), parent)
+    : FirmContractorEntry(surveyContractors(), QStringLiteral("peymankar_ins"), QStringLiteral("ثبت/ويرايش پيمانکار"),
+                          parent)
 {
     EntryForm &f = *form_;
     lname = f.text("lname");
@@ -29,17 +30,7 @@ peymankar_ins::peymankar_ins(QWidget *parent)
     hesab_no = f.text("hesab_no");
     mobile = f.text("mobile");
     phone = f.text("phone");
-    comp_name = f.text("comp_name");
-    comp_loc = f.text("comp_loc");
-    comp_adr = f.text("comp_adr");
-    comp_no = f.text("comp_no");
-    comp_shenase = f.text("comp_shenase");
-    tamin_shobe = f.text("tamin_shobe");
-    eghtesadi_cod = f.text("eghtesadi_cod");
     birthday = f.date("birthday");
-    comp_dat = f.date("comp_dat");
-    tamin_shahr = f.choice("tamin_shahr", {QStringLiteral("آشتيان"), QStringLiteral("اراک"), QStringLiteral("تفرش"),
-                                           QStringLiteral("خمين"), QStringLiteral("ساوه"), QStringLiteral("محلات")});
 
     QWidget *person = f.form(new QGroupBox(QStringLiteral("مشخصات فردي خود يا نماينده"), this),
                              {{QStringLiteral("نام"), fname}, {QStringLiteral("نام خانوادگي"), lname},
@@ -50,15 +41,8 @@ peymankar_ins::peymankar_ins(QWidget *parent)
                               {QStringLiteral("کدپستي"), zipcode}, {QStringLiteral("شماره حساب"), hesab_no},
                               {QStringLiteral("بانک"), bank}, {QStringLiteral("شعبه"), shobe},
                               {QStringLiteral("آدرس"), adr}});
-    QWidget *company = f.form(new QGroupBox(QStringLiteral("مشخصات شرکت"), this),
-                              {{QStringLiteral("نام شرکت"), comp_name}, {QStringLiteral("تاريخ ثبت"), comp_dat},
-                               {QStringLiteral("محل ثبت"), comp_loc}, {QStringLiteral("محل کار"), comp_adr},
-                               {QStringLiteral("شماره ثبت"), comp_no}, {QStringLiteral("شناسه ملي"), comp_shenase},
-                               {QStringLiteral("کد اقتصادي"), eghtesadi_cod}});
-    QWidget *insurance = f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
-                                {{QStringLiteral("شهرستان"), tamin_shahr},
-                                 {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
-    layColumns({person}, {company, insurance});
+    layColumns({person}, addFirmGroups({QStringLiteral("آشتيان"), QStringLiteral("اراک"), QStringLiteral("تفرش"),
+                                        QStringLiteral("خمين"), QStringLiteral("ساوه"), QStringLiteral("محلات")}));
 
     // Enter moves along the entry order; in the last box it presses the visible button.
     f.enterChain({fname, lname, father, sh_no, nation, birthday, sodor, degree, phone, mobile, zipcode, hesab_no, bank,

@@ -5,15 +5,14 @@
 
 namespace bv {
 
-class peymankar_ins : public ContractorEntry {
+class peymankar_ins : public FirmContractorEntry {
     Q_OBJECT
 public:
     explicit peymankar_ins(QWidget *parent = nullptr);
 
     QLineEdit *lname, *fname, *father, *sh_no, *nation, *sodor, *degree, *zipcode, *adr, *bank, *shobe, *hesab_no,
-        *mobile, *phone, *comp_name, *comp_loc, *comp_adr, *comp_no, *comp_shenase, *tamin_shobe, *eghtesadi_cod;
-    JalaliDateEdit *birthday, *comp_dat;
-    QComboBox *tamin_shahr;
+        *mobile, *phone;
+    JalaliDateEdit *birthday;
 };
 
 }  // namespace bv

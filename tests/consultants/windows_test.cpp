@@ -90,6 +90,31 @@ TEST_P(ConsultantWindowTest, AStepLeftUnansweredStoresAStarAndReopensUnselected)
     EXPECT_EQ(w.cod->currentText(), villages[0]["cod"].toString());
 }
 
+TEST_P(ConsultantWindowTest, AJobGoneOrUnreadableIsNotOpenedForEdit)
+{
+    moshaveran_ins &w = typeJob(0);
+    ASSERT_TRUE(w.registerJob());
+    const qint64 id = db().scalar("SELECT id FROM moshaveran").toLongLong();
+    moshaveran_ins2 &later = windows::get<moshaveran_ins2>();
+    ASSERT_TRUE(w.startEdit(id));
+    const QString shownVillage = w.rosta->currentText();
+
+    // Another clerk deleted it meanwhile: said once per window, nothing shown anew.
+    db().exec("DELETE FROM moshaveran WHERE id = ?", {id});
+    user().clear();
+    EXPECT_FALSE(w.startEdit(id));
+    EXPECT_FALSE(later.startLater(id));
+    EXPECT_EQ(user().messageTexts(), QStringList({jobGoneMessage, jobGoneMessage}));
+    EXPECT_EQ(w.rosta->currentText(), shownVillage);
+
+    // The table cannot be read: the database's error, and no gone notice.
+    db().exec("DROP TABLE moshaveran");
+    user().clear();
+    EXPECT_FALSE(w.startEdit(id));
+    ASSERT_EQ(user().messageTexts().size(), 1);
+    EXPECT_NE(user().messageTexts().front(), jobGoneMessage);
+}
+
 TEST_P(ConsultantWindowTest, ACityLevelUserRecordsStepsButCannotApprove)
 {
     session() = Session{"arak", "city", 2, {}};

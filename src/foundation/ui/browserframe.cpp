@@ -5,6 +5,7 @@
 #include "filters.h"
 #include "interaction.h"
 #include "longwork.h"
+#include "pages.h"
 #include "rowguard.h"
 #include "widgets.h"
 #include "xlsxexport.h"
@@ -236,7 +237,7 @@ void BrowserFrame::prepare()
 bool BrowserFrame::openChecked(const QString &pageKey)
 {
     std::optional<PageRights> rights;
-    if (!showingDbErrors([&] { rights = pageRights(dm().main(), session().prsId, pageKey); }))
+    if (!readRights(pageKey, rights))
         return false;
     if (rights)
         applyRights(*rights);

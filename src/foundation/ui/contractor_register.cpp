@@ -2,12 +2,14 @@
 
 #include "attachment_window.h"
 #include "contractor_filters.h"
+#include "dateedit.h"
 #include "dm.h"
 #include "entryform.h"
 #include "interaction.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,6 +146,29 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
     connect(ins_btn, &QPushButton::clicked, this, &ContractorEntry::insert);
     connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
+}
+
+QList<QWidget *> FirmContractorEntry::addFirmGroups(const QStringList &counties)
+{
+    EntryForm &f = *form_;
+    comp_name = f.text("comp_name");
+    comp_loc = f.text("comp_loc");
+    comp_adr = f.text("comp_adr");
+    comp_no = f.text("comp_no");
+    comp_shenase = f.text("comp_shenase");
+    eghtesadi_cod = f.text("eghtesadi_cod");
+    tamin_shobe = f.text("tamin_shobe");
+    comp_dat = f.date("comp_dat");
+    tamin_shahr = f.choice("tamin_shahr", counties);
+    QWidget *firm = f.form(new QGroupBox(QStringLiteral("مشخصات شرکت"), this),
+                           {{QStringLiteral("نام شرکت"), comp_name}, {QStringLiteral("تاريخ ثبت"), comp_dat},
+                            {QStringLiteral("محل ثبت"), comp_loc}, {QStringLiteral("محل کار"), comp_adr},
+                            {QStringLiteral("شماره ثبت"), comp_no}, {QStringLiteral("شناسه ملي"), comp_shenase},
+                            {QStringLiteral("کد اقتصادي"), eghtesadi_cod}});
+    QWidget *insurance =
+        f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
+               {{QStringLiteral("شهرستان"), tamin_shahr}, {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
+    return {firm, insurance};
 }
 
 void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWidget *> &left)

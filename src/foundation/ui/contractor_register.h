@@ -139,4 +139,20 @@ private:
     QString storedKind_;
 };
 
+// The entry window of a kind that also keeps a contractor's company and
+// social-insurance branch (surveying and registration).
+class FirmContractorEntry : public ContractorEntry {
+    Q_OBJECT
+public:
+    QLineEdit *comp_name, *comp_loc, *comp_adr, *comp_no, *comp_shenase, *eghtesadi_cod, *tamin_shobe;
+    JalaliDateEdit *comp_dat;
+    QComboBox *tamin_shahr;
+
+protected:
+    using ContractorEntry::ContractorEntry;
+    // Makes the boxes above and gives the groups "مشخصات شرکت" and "اطلاعات بيمه";
+    // `counties` are the insurance branch's fixed choices (empty: filled later).
+    QList<QWidget *> addFirmGroups(const QStringList &counties = {});
+};
+
 }  // namespace bv

@@ -1,6 +1,7 @@
 #include "entryform.h"
 
 #include "dateedit.h"
+#include "dm.h"
 #include "interaction.h"
 #include "monedit.h"
 #include "money.h"
@@ -392,6 +393,27 @@ bool EntryForm::saveAndClose(const std::function<bool()> &write, const QString &
     else
         window_->close();
     return true;
+}
+
+std::optional<Row> EntryForm::loadForEdit(qint64 id, const std::function<Row(const Db &)> &read, const QString &gone,
+                                          const std::function<void(const Db &, const Row &)> &alsoRead)
+{
+    std::optional<Row> stored;
+    const bool answered = showingDbErrors([&] {
+        const Db &db = dm().main();
+        Row row = read(db);
+        if (row.isEmpty())
+            return;
+        // Remembered as shown, for the save to find another clerk's change.
+        if (guard_)
+            row = guard_->loadOver(db, id, row);
+        if (alsoRead)
+            alsoRead(db, row);
+        stored = std::move(row);
+    });
+    if (answered && !stored)
+        ui().message(gone, MessageKind::Warning);
+    return answered ? stored : std::nullopt;
 }
 
 bool EntryForm::insertNew(const Db &db, const QString &table, const QVariantList &key,

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QBoxLayout;
 
@@ -85,6 +86,13 @@ public:
     // The register and edit buttons, in a row under `layout`'s boxes, running `insert` and `edit`.
     static std::pair<QPushButton *, QPushButton *> saveButtons(QBoxLayout *layout, std::function<void()> insert,
                                                                std::function<void()> edit);
+
+    // The row of `id` as stored now, for an edit: `read` gives it (empty when
+    // it is gone, and then `gone` is said), the guard remembers it as shown,
+    // and `alsoRead` reads what else the window shows with it. Nothing after
+    // a message, a database error's included.
+    std::optional<Row> loadForEdit(qint64 id, const std::function<Row(const Db &)> &read, const QString &gone,
+                                   const std::function<void(const Db &, const Row &)> &alsoRead = {});
 
     // What a save says when it wrote.
     static const QString registeredText;

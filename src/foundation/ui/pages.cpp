@@ -1,9 +1,20 @@
 #include "pages.h"
 
+#include "dm.h"
 #include "interaction.h"
+#include "widgets.h"
 
 #include <map>
 #include <optional>
+
+namespace bv {
+
+bool readRights(const QString &pageKey, std::optional<PageRights> &rights)
+{
+    return showingDbErrors([&] { rights = pageRights(dm().main(), session().prsId, pageKey); });
+}
+
+}  // namespace bv
 
 namespace bv::pages {
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 namespace bv {
 
@@ -23,6 +24,10 @@ PageEntry windowPage()
             [](const PageRights &rights) { windows::get<Window>().applyRights(rights); },
             [] { windows::get<Window>().prepare(); }};
 }
+
+// The signed-in person's rights on `pageKey` into `rights` (nothing when they
+// have none); false after showing a database error.
+bool readRights(const QString &pageKey, std::optional<PageRights> &rights);
 
 namespace pages {
 

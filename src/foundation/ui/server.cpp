@@ -191,34 +191,37 @@ QString server::chosenAuth(bool mainSide) const
     return authText(AuthKind::SqlServer);
 }
 
+server::Side server::side(bool mainSide) const
+{
+    if (mainSide)
+        return {QStringLiteral("Borvinat"), SqlServerName, DataBase, UserName, Password, CaFile, TlsMode};
+    return {QStringLiteral("Protocol"), SqlServerName2, DataBase2, UserName2, Password2, CaFile2, TlsMode2};
+}
+
+void server::showNames(const ConnectionConfig &config, const Side &s)
+{
+    s.server->setText(config.value(s.prefix + QStringLiteral("SqlServerName")));
+    s.database->setText(config.value(s.prefix + QStringLiteral("DataBase")));
+    s.user->setText(config.value(s.prefix + QStringLiteral("UserName")));
+}
+
 void server::loadFromConfig()
 {
     ConnectionConfig config;
     if (!config.exists())
         return;
-    SqlServerName->setText(config.value(QStringLiteral("BorvinatSqlServerName")));
-    DataBase->setText(config.value(QStringLiteral("BorvinatDataBase")));
-    UserName->setText(config.value(QStringLiteral("BorvinatUserName")));
-    SqlServerName2->setText(config.value(QStringLiteral("ProtocolSqlServerName")));
-    DataBase2->setText(config.value(QStringLiteral("ProtocolDataBase")));
-    UserName2->setText(config.value(QStringLiteral("ProtocolUserName")));
-    const QString auth1 = config.value(QStringLiteral("BorvinatAuthentication"));
-    const QString auth2 = config.value(QStringLiteral("ProtocolAuthentication"));
-    // A password is shown only for the kinds that log in with one.
-    auto withPassword = [](const QString &auth) {
-        const AuthKind k = authKindOf(auth);
-        return k == AuthKind::SqlServer || k == AuthKind::PostgreSQL;
-    };
-    if (withPassword(auth1))
-        Password->setText(storedPassword(config, QStringLiteral("Borvinat")));
-    if (withPassword(auth2))
-        Password2->setText(storedPassword(config, QStringLiteral("Protocol")));
-    showStoredValue(TlsMode, config.value(QStringLiteral("BorvinatTlsMode")));
-    showStoredValue(TlsMode2, config.value(QStringLiteral("ProtocolTlsMode")));
-    CaFile->setText(config.value(QStringLiteral("BorvinatCaFile")));
-    CaFile2->setText(config.value(QStringLiteral("ProtocolCaFile")));
-    selectAuth(true, auth1);
-    selectAuth(false, auth2);
+    for (const bool mainSide : {true, false}) {
+        const Side s = side(mainSide);
+        showNames(config, s);
+        const QString auth = config.value(s.prefix + QStringLiteral("Authentication"));
+        // A password is shown only for the kinds that log in with one.
+        const AuthKind kind = authKindOf(auth);
+        if (kind == AuthKind::SqlServer || kind == AuthKind::PostgreSQL)
+            s.password->setText(storedPassword(config, s.prefix));
+        showStoredValue(s.tls, config.value(s.prefix + QStringLiteral("TlsMode")));
+        s.caFile->setText(config.value(s.prefix + QStringLiteral("CaFile")));
+        selectAuth(mainSide, auth);
+    }
 }
 
 void server::prefillMainFromConfig()
@@ -226,10 +229,9 @@ void server::prefillMainFromConfig()
     ConnectionConfig config;
     if (!config.exists())
         return;
-    SqlServerName->setText(config.value(QStringLiteral("BorvinatSqlServerName")));
-    DataBase->setText(config.value(QStringLiteral("BorvinatDataBase")));
-    UserName->setText(config.value(QStringLiteral("BorvinatUserName")));
-    Password->setText(storedPassword(config, QStringLiteral("Borvinat")));
+    const Side s = side(true);
+    showNames(config, s);
+    s.password->setText(storedPassword(config, s.prefix));
     ui().message(QStringLiteral("مسير بانك اطلاعاتي را مي توانيد تغيير دهيد"));
 }
 

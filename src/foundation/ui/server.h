@@ -42,6 +42,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The boxes of one side and the prefix of its stored values.
+    struct Side {
+        QString prefix;
+        QLineEdit *server, *database, *user, *password, *caFile;
+        QComboBox *tls;
+    };
+    Side side(bool mainSide) const;
+    // The stored server, database and user name of `s`.
+    static void showNames(const ConnectionConfig &config, const Side &s);
     QString chosenAuth(bool mainSide) const;
     void selectAuth(bool mainSide, const QString &stored);
     QButtonGroup *group1_, *group2_;
