@@ -76,11 +76,12 @@ void fillMore(const Db &db, QTextStream &out, const QString &engine)
 
 void fill(const Db &db, QTextStream &out, const QString &engine)
 {
+    // A database filled by an older build gets the indexes added since.
+    buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
     if (db.tables().contains(filledMark)) {
         fillMore(db, out, engine);
         return;
     }
-    buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
     const double took = timed([&] {
         sample::Size size;
         size.counties = 12;
