@@ -577,7 +577,7 @@ void fill(const Db &main, const Db *contracts, const Size &size)
     main.transaction([&] { makeStudies(main, r, size, villages, contractors); });
     main.transaction([&] { fillStudies(main, size.seed); });
     main.transaction([&] { fillStudySides(main, size.seed); });
-    main.transaction([&] { fillStudyReviews(main, size.seed); });
+    fillStudyReviews(main, size.seed);
     main.transaction([&] { makeRegistrations(main, r, size, villages, surveyors); });
     main.transaction([&] { makeRegistrationPapers(main, size.seed); });
     Random statements(size.seed + 16);

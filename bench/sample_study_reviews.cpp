@@ -101,66 +101,74 @@ void fillStudyReviews(const Db &db, quint32 seed)
     addGisSignature(db);
     const QStringList offices = lookupItems(db, QStringLiteral("ادارات جلسات"));
     const ResultSet rows = db.select(QStringLiteral("SELECT id, komitefani_dat1, tarh_moshaver_name FROM borvinat ORDER BY id"));
-    for (const QVariantList &study : rows.rows) {
-        const qint64 id = study[0].toLongLong();
-        if (between(1, 3) == 1) {
-            // Evaluated: every catalogue once, with scores from the offered steps.
-            const QString dat = QStringLiteral("14%1/%2/%3").arg(between(0, 3), 2, 10, QLatin1Char('0'))
-                                    .arg(between(1, 12), 2, 10, QLatin1Char('0'))
-                                    .arg(between(1, 28), 2, 10, QLatin1Char('0'));
-            EvaluationEntry e;
-            e.dat = dat;
-            e.karshenas = experts[between(0, 3)];
-            e.anjam = done;
-            registerAllEvaluations(db, EvaluationKind::Gis, id, e);
-            for (const auto &[cmt, top] : gisItems)
-                db.exec(QStringLiteral("UPDATE borvinat_arzyabi_gis SET emtiyaz = ? WHERE borvinat_id = ? AND cmt = ?"),
-                        {top - between(0, top / 2), id, cmt});
-            for (const auto &[kind, items] : {std::pair{EvaluationKind::Tarh, &guidePlanItems},
-                                              std::pair{EvaluationKind::Tafsili, &detailedPlanItems}}) {
-                for (const auto &[kol, joz, top] : *items) {
-                    EvaluationEntry row = e;
-                    row.kol = kol;
-                    row.joz = joz;
-                    row.emtiyaz_top = QString::number(top);
-                    const QStringList steps = scoreSteps(row.emtiyaz_top).value_or(QStringList());
-                    row.grade = between(0, 3);
-                    row.emtiyaz = steps.isEmpty() ? QString::number(top) : steps[row.grade];
-                    row.keifiyat = qualityGrades()[row.grade];
-                    row.anjam = between(1, 5) == 1 ? notDone : done;
-                    row.sayer = between(1, 4) == 1 ? QStringLiteral("نياز به اصلاح") : QString();
-                    registerEvaluation(db, kind, id, row);
+    // A transaction per few hundred studies: every evaluation and guest holds
+    // its key's lock until the commit, and PostgreSQL keeps a few thousand at once.
+    constexpr size_t studiesPerCommit = 200;
+    for (size_t first = 0; first < rows.rows.size(); first += studiesPerCommit) {
+        db.transaction([&] {
+            for (size_t at = first; at < std::min(rows.rows.size(), first + studiesPerCommit); ++at) {
+                const QVariantList &study = rows.rows[at];
+                const qint64 id = study[0].toLongLong();
+                if (between(1, 3) == 1) {
+                    // Evaluated: every catalogue once, with scores from the offered steps.
+                    const QString dat = QStringLiteral("14%1/%2/%3").arg(between(0, 3), 2, 10, QLatin1Char('0'))
+                                            .arg(between(1, 12), 2, 10, QLatin1Char('0'))
+                                            .arg(between(1, 28), 2, 10, QLatin1Char('0'));
+                    EvaluationEntry e;
+                    e.dat = dat;
+                    e.karshenas = experts[between(0, 3)];
+                    e.anjam = done;
+                    registerAllEvaluations(db, EvaluationKind::Gis, id, e);
+                    for (const auto &[cmt, top] : gisItems)
+                        db.exec(QStringLiteral("UPDATE borvinat_arzyabi_gis SET emtiyaz = ? WHERE borvinat_id = ? AND cmt = ?"),
+                                {top - between(0, top / 2), id, cmt});
+                    for (const auto &[kind, items] : {std::pair{EvaluationKind::Tarh, &guidePlanItems},
+                                                      std::pair{EvaluationKind::Tafsili, &detailedPlanItems}}) {
+                        for (const auto &[kol, joz, top] : *items) {
+                            EvaluationEntry row = e;
+                            row.kol = kol;
+                            row.joz = joz;
+                            row.emtiyaz_top = QString::number(top);
+                            const QStringList steps = scoreSteps(row.emtiyaz_top).value_or(QStringList());
+                            row.grade = between(0, 3);
+                            row.emtiyaz = steps.isEmpty() ? QString::number(top) : steps[row.grade];
+                            row.keifiyat = qualityGrades()[row.grade];
+                            row.anjam = between(1, 5) == 1 ? notDone : done;
+                            row.sayer = between(1, 4) == 1 ? QStringLiteral("نياز به اصلاح") : QString();
+                            registerEvaluation(db, kind, id, row);
+                        }
+                    }
+                    for (const QString &cmt : baseMapItems) {
+                        EvaluationEntry row = e;
+                        row.cmt = cmt;
+                        row.anjam = between(1, 6) == 1 ? notDone : done;
+                        registerEvaluation(db, EvaluationKind::Naghshe, id, row);
+                    }
+                    for (const QString &cmt : consultantQuestions) {
+                        EvaluationEntry row;
+                        row.cmt = cmt;
+                        row.keifiyat = consultantAnswers()[between(1, 4)];
+                        registerEvaluation(db, EvaluationKind::Moshaver, id, row);
+                    }
+                    db.exec(QStringLiteral("UPDATE borvinat SET naghshe_moshaver_name = ? WHERE id = ? AND "
+                                           "(naghshe_moshaver_name IS NULL OR naghshe_moshaver_name = '')"),
+                            {study[2].toString().isEmpty() ? QStringLiteral("مهندسين مشاور نقش آفرين") : study[2].toString(), id});
+                }
+                if (between(1, 3) == 1 && !offices.isEmpty()) {
+                    // Guests of one or two meetings.
+                    const QString dat = study[1].toString().trimmed().isEmpty() ? QStringLiteral("1402/04/15") : study[1].toString();
+                    const int meetings = between(1, 2);
+                    for (int meeting = 1; meeting <= meetings; ++meeting) {
+                        for (const QString &office : offices) {
+                            if (between(1, 4) == 1)
+                                continue;
+                            const QString expert = between(1, 5) == 1 ? QString() : experts[between(0, 3)];
+                            addGuest(db, id, {dat, office, expert, QString::number(meeting), meetingTitles[meeting == 2 ? 1 : 0]});
+                        }
+                    }
                 }
             }
-            for (const QString &cmt : baseMapItems) {
-                EvaluationEntry row = e;
-                row.cmt = cmt;
-                row.anjam = between(1, 6) == 1 ? notDone : done;
-                registerEvaluation(db, EvaluationKind::Naghshe, id, row);
-            }
-            for (const QString &cmt : consultantQuestions) {
-                EvaluationEntry row;
-                row.cmt = cmt;
-                row.keifiyat = consultantAnswers()[between(1, 4)];
-                registerEvaluation(db, EvaluationKind::Moshaver, id, row);
-            }
-            db.exec(QStringLiteral("UPDATE borvinat SET naghshe_moshaver_name = ? WHERE id = ? AND "
-                                   "(naghshe_moshaver_name IS NULL OR naghshe_moshaver_name = '')"),
-                    {study[2].toString().isEmpty() ? QStringLiteral("مهندسين مشاور نقش آفرين") : study[2].toString(), id});
-        }
-        if (between(1, 3) == 1 && !offices.isEmpty()) {
-            // Guests of one or two meetings.
-            const QString first = study[1].toString().trimmed().isEmpty() ? QStringLiteral("1402/04/15") : study[1].toString();
-            const int meetings = between(1, 2);
-            for (int meeting = 1; meeting <= meetings; ++meeting) {
-                for (const QString &office : offices) {
-                    if (between(1, 4) == 1)
-                        continue;
-                    const QString expert = between(1, 5) == 1 ? QString() : experts[between(0, 3)];
-                    addGuest(db, id, {first, office, expert, QString::number(meeting), meetingTitles[meeting == 2 ? 1 : 0]});
-                }
-            }
-        }
+        });
     }
 }
 

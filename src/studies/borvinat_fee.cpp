@@ -86,7 +86,9 @@ VillageCoefficients villageCoefficients(const Db &db, const QString &cod)
     if (code.isEmpty())
         return {};
     const QString columns = QStringLiteral("SELECT zaribDori, zaribMantaghe FROM abadiha WHERE ");
-    ResultSet rows = db.select(db.dialect().firstRows(columns + QStringLiteral("cod = ? ORDER BY id"), 1), {code});
+    // Written as the code index holds it, so that the look-up does not read every village.
+    ResultSet rows = db.select(
+        db.dialect().firstRows(columns + QStringLiteral("TRIM(COALESCE(cod, '')) = ? ORDER BY id"), 1), {code});
     if (rows.empty()) {
         Conditions like(db.dialect());
         like.contains(QStringLiteral("cod"), code.right(6));

@@ -1,6 +1,7 @@
 // The index of the survey browser's Persian order: PostgreSQL keeps it in the
 // "fa" collation, on new and existing databases; a SQLite file gets none, so
 // that it stays writable by tools that do not know the collation.
+#include "contractor_kinds.h"
 #include "dialect.h"
 #include "listrows.h"
 #include "listtext.h"
@@ -146,6 +147,52 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
     for (int r = 0; r < explained.size(); ++r)
         plan << explained.value(r, int(explained.columns.size()) - 1).toString();
     EXPECT_TRUE(plan.join('\n').contains(name)) << plan.join('\n').toStdString();
+}
+
+TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkTheirIndexes)
+{
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    const ContractorTables tables{QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")};
+    for (const QString &name : {QStringLiteral("يزدي"), QStringLiteral("آبادي"), QStringLiteral("كريمي"), QStringLiteral("آبادي")})
+        db.exec(QStringLiteral("INSERT INTO peymankaran (typ, lname) VALUES ('x', ?)"), {name});
+    const qint64 karimi = db.scalar(QStringLiteral("SELECT id FROM peymankaran WHERE lname = ?"), {QStringLiteral("كريمي")}).toLongLong();
+    for (int i = 0; i < 2; ++i)
+        db.exec(QStringLiteral("INSERT INTO peymankaran_pic (peymankar_id, cmt) VALUES (?, 'x')"), {karimi});
+    // Namesakes by id; a contractor without attachments shows no count.
+    const ListRows listed = browseContractors(db, tables, {}, 0);
+    QStringList shown;
+    for (int r = 0; r < listed.size(); ++r)
+        shown << listed.value(r, QStringLiteral("lname")).toString() + QLatin1Char(':')
+                     + (listed.value(r, QStringLiteral("pic_count")).isNull() ? QStringLiteral("-")
+                                                                               : listed.value(r, QStringLiteral("pic_count")).toString());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("آبادي:-"), QStringLiteral("آبادي:-"), QStringLiteral("كريمي:2"),
+                                  QStringLiteral("يزدي:-")}));
+    EXPECT_LT(listed.value(0, QStringLiteral("id")).toLongLong(), listed.value(1, QStringLiteral("id")).toLongLong());
+    EXPECT_EQ(browseContractors(db, tables, {}, 2).size(), 2);
+    if (GetParam() != Engine::PostgreSQL)
+        return;
+
+    // A database built before the indexes gets them, and the first screens walk them.
+    for (const char *index : {"ix_peymankaran_lname_fa", "ix_borvinat_city_rosta_fa"})
+        db.exec(QStringLiteral("DROP INDEX ") + QString::fromLatin1(index));
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    db.exec("INSERT INTO peymankaran (typ, lname) SELECT 'x', 'n' || g FROM generate_series(1, 20000) g");
+    db.exec("INSERT INTO borvinat (city, rosta) SELECT 'c' || (g % 50), 'r' || g FROM generate_series(1, 20000) g");
+    db.exec("ANALYZE");
+    const Conditions all = contractorConditions(db.dialect(), tables, {});
+    const QString studies = QStringLiteral("SELECT id FROM borvinat WHERE 1=1 ORDER BY ") + db.dialect().persianOrder("city")
+        + QStringLiteral(", ") + db.dialect().persianOrder("rosta") + QStringLiteral(", id");
+    for (const auto &[sql, index] : {std::pair{browseContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
+                                     std::pair{pickContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
+                                     std::pair{studies, "ix_borvinat_city_rosta_fa"}}) {
+        const QString page = db.dialect().firstRows(sql, 200);
+        const ListRows explained = db.list(QStringLiteral("EXPLAIN ") + page, page.contains(u'?') ? all.values() : QVariantList());
+        QStringList plan;
+        for (int r = 0; r < explained.size(); ++r)
+            plan << explained.value(r, 0).toString();
+        EXPECT_TRUE(plan.join('\n').contains(QString::fromLatin1(index))) << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("Sort")) << plan.join('\n').toStdString();
+    }
 }
 
 TEST_P(PersianIndexTest, TheEngineOrdersNamesAsTheGridSortsThem)

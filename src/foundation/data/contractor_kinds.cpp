@@ -53,9 +53,10 @@ QString browseContractorsSql(const Db &db, const ContractorTables &tables, const
 {
     if (!tables.byName)
         return pickContractorsSql(db, tables, where);
-    return QStringLiteral("SELECT %1.*, b.pic_count FROM %1 LEFT JOIN "
-                          "(SELECT peymankar_id, COUNT(*) AS pic_count FROM %2 GROUP BY peymankar_id) b "
-                          "ON %1.id = b.peymankar_id")
+    // Each listed contractor's attachments counted through their index (none
+    // shown as empty), so that a first screen reads only its own rows.
+    return QStringLiteral("SELECT %1.*, (SELECT NULLIF(COUNT(*), 0) FROM %2 WHERE %2.peymankar_id = %1.id) AS pic_count "
+                          "FROM %1")
                .arg(tables.contractors, tables.attachments)
         + where.where() + QStringLiteral(" ORDER BY ") + byNameOrder(db, tables);
 }

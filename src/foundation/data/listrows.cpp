@@ -98,15 +98,45 @@ void ListRows::addVariant(const QVariant &v)
     }
 }
 
+void ListRows::keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds,
+                          std::vector<int> nullTypes)
+{
+    rows_ = rows;
+    result_ = std::move(result);
+    resultKinds_ = std::move(kinds);
+    resultNullTypes_ = std::move(nullTypes);
+}
+
 QVariant ListRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
         return {};
+    if (result_) {
+        const size_t c = size_t(column);
+        if (PQgetisnull(result_.get(), row, column))
+            return QVariant(QMetaType(resultNullTypes_[c]));
+        const char *data = PQgetvalue(result_.get(), row, column);
+        if (resultKinds_[c] != Kind::Bytes)
+            return cellValue(resultKinds_[c], data, PQgetlength(result_.get(), row, column));
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
+        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return out;
+    }
     const Cell &cell = cells_[qsizetype(row) * columns.size() + column];
-    const char *data = arena_.constData() + cell.offset;
-    const qsizetype size = cell.size;
-    switch (Kind(cell.kind)) {
-    case Kind::Null: return QVariant(QMetaType(int(cell.offset)));
+    if (Kind(cell.kind) == Kind::Null)
+        return QVariant(QMetaType(int(cell.offset)));
+    if (Kind(cell.kind) == Kind::Other)
+        return others_[cell.offset];
+    return cellValue(Kind(cell.kind), arena_.constData() + cell.offset, cell.size);
+}
+
+QVariant ListRows::cellValue(Kind kind, const char *data, qsizetype size) const
+{
+    switch (kind) {
+    case Kind::Null:
+    case Kind::Other: return {};
     case Kind::Text: return QString::fromUtf8(data, size);
     case Kind::Int32: return QByteArray::fromRawData(data, size).toInt();
     case Kind::Int64: return QByteArray::fromRawData(data, size).toLongLong();
@@ -147,7 +177,6 @@ QVariant ListRows::value(int row, int column) const
         return QDateTime::fromString(text + u'Z', Qt::ISODate);
     }
     case Kind::Bytes: return QByteArray(data, size);
-    case Kind::Other: return others_[cell.offset];
     }
     return {};
 }
@@ -177,7 +206,8 @@ ResultSet ListRows::toResultSet() const
 
 qint64 ListRows::bytes() const
 {
-    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
+    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant))
+        + (result_ ? qint64(PQresultMemorySize(result_.get())) : 0);
 }
 
 // --- reading a statement straight into a list
@@ -325,7 +355,7 @@ QByteArray numberedPlaceholders(const QString &sql)
 }
 
 // PostgreSQL: the statement run through libpq on the connection's handle, its
-// text result copied into the arena column by column type.
+// text result kept as it came, each column read by its type.
 ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params, bool numericAsText, bool *lost)
 {
     std::vector<QByteArray> bound;
@@ -339,40 +369,32 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         lengths.push_back(int(bound.back().size()));
         formats.push_back(bytes ? 1 : 0);
     }
-    PGresult *r = PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
-                               lengths.data(), formats.data(), 0);
-    struct Clear {
-        PGresult *r;
-        ~Clear() { PQclear(r); }
-    } clear{r};
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    const std::shared_ptr<PGresult> r(PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()),
+                                                   nullptr, values.data(), lengths.data(), formats.data(), 0),
+                                      PQclear);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         *lost = PQstatus(h) == CONNECTION_BAD;
-        throw DbError(QString::fromUtf8(PQresultErrorMessage(r)) + QStringLiteral("\n") + sql);
+        throw DbError(QString::fromUtf8(PQresultErrorMessage(r.get())) + QStringLiteral("\n") + sql);
     }
     ListRows out;
     out.numericAsText = numericAsText;
-    const int columns = PQnfields(r), rows = PQntuples(r);
+    const int columns = PQnfields(r.get());
     std::vector<ListRows::Kind> kinds(static_cast<size_t>(columns));
     std::vector<int> nullTypes(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
-        out.columns << QString::fromUtf8(PQfname(r, c)).toLower();
-        kinds[size_t(c)] = kindOfPgType(PQftype(r, c), &nullTypes[size_t(c)]);
+        out.columns << QString::fromUtf8(PQfname(r.get(), c)).toLower();
+        kinds[size_t(c)] = kindOfPgType(PQftype(r.get(), c), &nullTypes[size_t(c)]);
     }
-    for (int i = 0; i < rows && ListReading::goOn(i); ++i) {
-        out.addRow();
-        for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(r, i, c)) {
-                out.addNull(nullTypes[size_t(c)]);
-            } else if (kinds[size_t(c)] == ListRows::Kind::Bytes) {
-                size_t size = 0;
-                unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(PQgetvalue(r, i, c)), &size);
-                out.addText(ListRows::Kind::Bytes, reinterpret_cast<const char *>(bytes), qsizetype(size));
-                PQfreemem(bytes);
-            } else {
-                out.addText(kinds[size_t(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c));
-            }
+    // The rows have all arrived; a reading that shows its progress still hears
+    // of them step by step, and one told to stop keeps the head it had.
+    const int rows = PQntuples(r.get());
+    int kept = rows;
+    for (int i = ListReading::stepRows; i < rows; i += ListReading::stepRows)
+        if (!ListReading::goOn(i)) {
+            kept = i;
+            break;
         }
-    }
+    out.keepResult(r, kept, std::move(kinds), std::move(nullTypes));
     return out;
 }
 

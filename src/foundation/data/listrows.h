@@ -1,6 +1,6 @@
 #pragma once
 // The rows of a list kept as the engine hands them over: one arena of UTF-8
-// text per result and eight bytes per cell. A cell becomes a QVariant (the
+// text per result and eight bytes per cell, or PostgreSQL's result itself. A cell becomes a QVariant (the
 // same one the Qt driver would have made) only when it is read, so a list of
 // 100,000 rows costs what the statement costs, not 5 million variants.
 #include "db.h"
@@ -9,7 +9,10 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
+
+struct pg_result;
 
 namespace bv {
 
@@ -53,8 +56,13 @@ public:
     void addText(Kind kind, const char *utf8, qsizetype size);
     void addReal(double value);
     void addVariant(const QVariant &value);
+    // A PostgreSQL result kept as it came, its first `rows` rows read in
+    // place; `kinds` and `nullTypes` per column.
+    void keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds, std::vector<int> nullTypes);
 
 private:
+    QVariant cellValue(Kind kind, const char *data, qsizetype size) const;
+
     struct Cell {
         quint32 offset;
         quint32 size : 28;
@@ -67,6 +75,9 @@ private:
     QByteArray arena_;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
     int rows_ = 0;
+    std::shared_ptr<pg_result> result_;
+    std::vector<Kind> resultKinds_;
+    std::vector<int> resultNullTypes_;
 };
 
 }  // namespace bv

@@ -256,7 +256,9 @@ std::vector<Table> buildTables()
           {"status", ColType::NVarChar, 100},
           {"tamdid_dat", ColType::NVarChar, 10},
           {"mojaz", ColType::NVarChar, 50}},
-         {{"ix_borvinat_city_status", {"city", "status", "etebar_sal"}},
+         // The studies browser's order, walked for its first screen.
+         {{"ix_borvinat_city_rosta_fa", {"city", "rosta", "id"}, {"city", "rosta"}},
+          {"ix_borvinat_city_status", {"city", "status", "etebar_sal"}},
           {"ix_borvinat_city_etebar_sal_amounts", {"city", "etebar_sal", "status", "prot_mablagh"}},
           {"ix_borvinat_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
          {{"borvinat_part", {"rosta", "cod"}}}},
@@ -321,7 +323,8 @@ std::vector<Table> buildTables()
           {"comp_etebar_dat", ColType::NVarChar, 10},
           {"comp_eghtesadi_cod", ColType::NVarChar, 50},
           {"taminejtemaei", ColType::NVarChar, 30}},
-         {}},
+         // The register and the picker in the order of family names, walked for their first screen.
+         {{"ix_peymankaran_lname_fa", {"lname", "id"}, {"lname"}}}},
 
         // Catalogue of survey evaluation items.
         {"arzyabi",
