@@ -7,6 +7,9 @@
 // layout beside a plain layout of the same rows. The filled databases are kept in the folder named on the command
 // line (SQLite) and in the cluster of BORVINAT_TEST_PG (PostgreSQL), so that
 // later runs only measure. Prints one table; never fails.
+// BORVINAT_BENCH_ENGINE (SQLite or PostgreSQL) measures one engine alone, and
+// BORVINAT_BENCH_LISTS (words, comma-separated) only the lists whose names
+// contain one of them: a word no list has only fills the databases.
 #include "appsetup.h"
 #include "bench_support.h"
 #include "borvinat_pic_search.h"
@@ -344,13 +347,28 @@ void memory(const Db &db, const QString &engine, QTextStream &out)
     out.flush();
 }
 
+bool engineWanted(const QString &engine)
+{
+    const QString only = qEnvironmentVariable("BORVINAT_BENCH_ENGINE");
+    return only.isEmpty() || only.compare(engine, Qt::CaseInsensitive) == 0;
+}
+
+bool listWanted(const QString &name)
+{
+    const QStringList words = qEnvironmentVariable("BORVINAT_BENCH_LISTS").split(u',', Qt::SkipEmptyParts);
+    return words.isEmpty() || std::any_of(words.begin(), words.end(), [&](const QString &w) { return name.contains(w.trimmed()); });
+}
+
 void run(const QString &engine, Db &db, QTextStream &out)
 {
     fill(db, out, engine);
     for (const ListCase &k : cases(db))
-        measure(db, engine, k, out);
-    creditsReport(db, engine, out);
-    memory(db, engine, out);
+        if (listWanted(k.name))
+            measure(db, engine, k, out);
+    if (listWanted(QStringLiteral("credits report")))
+        creditsReport(db, engine, out);
+    if (listWanted(QStringLiteral("survey browser memory")))
+        memory(db, engine, out);
 }
 }  // namespace
 
@@ -379,7 +397,7 @@ int main(int argc, char **argv)
                     QStringLiteral("counts").rightJustified(13), QStringLiteral("whole list").rightJustified(13),
                     QStringLiteral("ratio"), QStringLiteral("export").rightJustified(7), QStringLiteral("goal"));
     QString error;
-    {
+    if (engineWanted(QStringLiteral("SQLite"))) {
         Db db(QStringLiteral("lists-sqlite"));
         ConnectionParams params;
         params.engine = Engine::SQLite;
@@ -390,7 +408,7 @@ int main(int argc, char **argv)
             out << "SQLite: " << error << "\n";
     }
     std::optional<ConnectionParams> cluster = bench::clusterParams();
-    if (!cluster)
+    if (!cluster || !engineWanted(QStringLiteral("PostgreSQL")))
         return 0;
     ConnectionParams &params = *cluster;
     const QString name = QStringLiteral("bv_bench_lists");
