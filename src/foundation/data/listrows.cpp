@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -42,7 +43,7 @@ void ListRows::addNull(int nullType)
 
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
 {
-    if (quint64(arena_.size()) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
+    if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
         // Beyond what eight bytes can point at: kept whole beside the arena.
         addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
         return;
@@ -57,8 +58,14 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
             return;
         }
     }
-    cells_.push_back({quint32(arena_.size()), quint32(size), quint32(kind)});
-    arena_.append(utf8, size);
+    cells_.push_back({quint32(arenaUsed_), quint32(size), quint32(kind)});
+    // The arena grows by half at a time (reallocated in place) and the bytes
+    // are copied straight in: an append per cell copied the whole arena into
+    // fresh memory at each growth and cost as much as reading the rows.
+    if (arena_.size() - arenaUsed_ < size)
+        arena_.resize(std::max(arena_.size() + arena_.size() / 2, arenaUsed_ + size + 65536));
+    std::memcpy(arena_.data() + arenaUsed_, utf8, size_t(size));
+    arenaUsed_ += size;
 }
 
 void ListRows::addReal(double value)
