@@ -257,26 +257,31 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
+    // Each cell is read through its value: one call into the engine per cell
+    // rather than three, each of which takes and checks the connection's
+    // state. The values stay valid until the next step, and a list reads its
+    // connection from one thread.
     int rc = SQLITE_ROW;
     while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Int64, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Int64, t, sqlite3_value_bytes(v));
                 break;
             }
-            case SQLITE_FLOAT: out.addReal(sqlite3_column_double(st, c)); break;
+            case SQLITE_FLOAT: out.addReal(sqlite3_value_double(v)); break;
             case SQLITE_NULL: out.addNull(QMetaType::QString); break;
             case SQLITE_BLOB: {
-                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                out.addText(ListRows::Kind::Bytes, b, sqlite3_column_bytes(st, c));
+                const char *b = static_cast<const char *>(sqlite3_value_blob(v));
+                out.addText(ListRows::Kind::Bytes, b, sqlite3_value_bytes(v));
                 break;
             }
             default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Text, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Text, t, sqlite3_value_bytes(v));
                 break;
             }
             }
