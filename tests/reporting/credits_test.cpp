@@ -113,6 +113,13 @@ protected:
         f.tamin_sal = QStringLiteral("1401");
         return f;
     }
+    // The survey report's figures for the projects of one county.
+    CreditsFigures surveyFiguresOf(const QString &county)
+    {
+        Conditions projects(db().dialect());
+        projects.contains("city", county);
+        return creditsFigures(db(), surveyCredits(oneCounty(county)), projects, session());
+    }
 };
 
 TEST_P(CreditsTest, RegisterComputesRefusesDuplicatesAndMovesToTheNextCounty)
@@ -292,11 +299,7 @@ TEST_P(CreditsTest, SurveyReportTaxesLegalPersonsOnceAndBalancesOneCounty)
     credit(amolCounty, 1000, 9);
     credit(babolCounty, 400, 9);
 
-    const CreditsFigures f = creditsFigures(db(), surveyCredits(oneCounty(amolCounty)), [&] {
-        Conditions c(db().dialect());
-        c.contains("city", amolCounty);
-        return c;
-    }(), session());
+    const CreditsFigures f = surveyFiguresOf(amolCounty);
     EXPECT_EQ(f.statementSum, whole(150));
     EXPECT_EQ(f.taxSum, whole(171));
     EXPECT_EQ(f.allocated, whole(1000));
@@ -349,11 +352,7 @@ TEST_P(CreditsTest, ReportRowsComeByKindThenInPersianOrderWithTheirTexts)
     project(amolCounty, QStringLiteral("چشمه"), company, 40);
     project(amolCounty, QStringLiteral("باغ"), 0, 50);  // names no contractor
 
-    const CreditsFigures f = creditsFigures(db(), surveyCredits(oneCounty(amolCounty)), [&] {
-        Conditions c(db().dialect());
-        c.contains("city", amolCounty);
-        return c;
-    }(), session());
+    const CreditsFigures f = surveyFiguresOf(amolCounty);
     QStringList villages;
     for (int r = 0; r < f.rows.size(); ++r)
         villages << f.rows.value(r, "rosta").toString();
