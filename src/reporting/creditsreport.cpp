@@ -2,6 +2,7 @@
 
 #include "contractor_kinds.h"
 #include "fillsteps.h"
+#include "listrows.h"
 
 namespace bv::reporting {
 
@@ -56,25 +57,35 @@ CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Condit
 {
     const Dialect &d = db.dialect();
     CreditsFigures f;
-    const ResultSet found = db.select(creditsRowsSql(d, s, projects), projects.values());
+    const ListRows found = db.list(creditsRowsSql(d, s, projects), projects.values());
     f.rows.columns = {QStringLiteral("city"), QStringLiteral("bakhsh"), QStringLiteral("dehestan"),
                       QStringLiteral("rosta"), QStringLiteral("peymankar2"), QStringLiteral("prot_no"),
                       QStringLiteral("prot_dat1"), QStringLiteral("prot_mablagh"),
                       QStringLiteral("pardakhti_haghighi"), QStringLiteral("pardakhti_hoghoghi")};
+    // Columns found once, not by name in every row.
+    const auto column = [&](const char *name) { return found.columnIndex(QString::fromLatin1(name)); };
+    const int city = column("city"), bakhsh = column("bakhsh"), dehestan = column("dehestan"), rosta = column("rosta"),
+              protNo = column("prot_no"), protDat = column("prot_dat1"), protMablagh = column("prot_mablagh"),
+              amountAt = column("amount");
+    const std::vector<std::pair<QString, int>> contractorColumns = {
+        {QStringLiteral("typ"), column("typ")},
+        {QStringLiteral("fname"), column("fname")},
+        {QStringLiteral("lname"), column("lname")},
+        {QStringLiteral("comp_name"), column("comp_name")}};
+    f.rows.rows.reserve(size_t(found.size()));
     for (int r = 0; r < found.size(); ++r) {
         Row contractor;
-        for (const char *column : {"typ", "fname", "lname", "comp_name"})
-            contractor.insert(QString::fromLatin1(column), found.value(r, QString::fromLatin1(column)));
-        const Money amount = Money::fromVariant(found.value(r, QStringLiteral("amount"))).times(s.toRials);
-        const Money contract = Money::fromVariant(found.value(r, QStringLiteral("prot_mablagh"))).times(s.toRials);
+        for (const auto &[name, at] : contractorColumns)
+            contractor.insert(name, found.value(r, at));
+        const Money amount = Money::fromVariant(found.value(r, amountAt)).times(s.toRials);
+        const Money contract = Money::fromVariant(found.value(r, protMablagh)).times(s.toRials);
         const Money taxed = withTax(amount, contractor.value(QStringLiteral("typ")).toString());
         f.statementSum = f.statementSum + amount;
         f.taxSum = f.taxSum + taxed;
-        f.rows.rows.push_back({found.value(r, QStringLiteral("city")), found.value(r, QStringLiteral("bakhsh")),
-                               found.value(r, QStringLiteral("dehestan")), found.value(r, QStringLiteral("rosta")),
-                               contractorDisplayName(contractor).value_or(QString()),
-                               found.value(r, QStringLiteral("prot_no")), found.value(r, QStringLiteral("prot_dat1")),
-                               contract.grouped(), amount.grouped(), taxed.grouped()});
+        f.rows.rows.push_back({found.value(r, city), found.value(r, bakhsh), found.value(r, dehestan),
+                               found.value(r, rosta), contractorDisplayName(contractor).value_or(QString()),
+                               found.value(r, protNo), found.value(r, protDat), contract.grouped(), amount.grouped(),
+                               taxed.grouped()});
     }
 
     const Conditions credits = creditConditions(d, s, user);

@@ -37,6 +37,14 @@ TEST(Money, ParseAndFormat)
     EXPECT_EQ(Money::parse("3000000000")->grouped(), "3,000,000,000");
     EXPECT_EQ(Money::parse("1234.5")->grouped(), "1,234.5");
     EXPECT_EQ(Money::parse("-1234567")->grouped(), "-1,234,567");
+    // Grouped straight from the units, as the exact decimal groups it.
+    for (const std::int64_t units : {std::int64_t(0), std::int64_t(1), std::int64_t(-1), std::int64_t(5000),
+                                     std::int64_t(-500), std::int64_t(9990000), std::int64_t(10000000),
+                                     std::int64_t(-12345678901), std::int64_t(10000000000010),
+                                     std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        const Money m = Money::fromUnits(units);
+        EXPECT_EQ(m.grouped(), Decimal(m).grouped()) << units;
+    }
     EXPECT_EQ(Money::parse("1234.5")->plain(), "1234.5");
     EXPECT_EQ(Money::parse("0.0001")->plain(), "0.0001");
     EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("17400000.0000"))).plain(), "17400000");

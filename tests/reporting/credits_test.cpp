@@ -113,6 +113,13 @@ protected:
         f.tamin_sal = QStringLiteral("1401");
         return f;
     }
+    // The survey report's figures for the projects of one county.
+    CreditsFigures surveyFiguresOf(const QString &county)
+    {
+        Conditions projects(db().dialect());
+        projects.contains("city", county);
+        return creditsFigures(db(), surveyCredits(oneCounty(county)), projects, session());
+    }
 };
 
 TEST_P(CreditsTest, RegisterComputesRefusesDuplicatesAndMovesToTheNextCounty)
@@ -292,11 +299,7 @@ TEST_P(CreditsTest, SurveyReportTaxesLegalPersonsOnceAndBalancesOneCounty)
     credit(amolCounty, 1000, 9);
     credit(babolCounty, 400, 9);
 
-    const CreditsFigures f = creditsFigures(db(), surveyCredits(oneCounty(amolCounty)), [&] {
-        Conditions c(db().dialect());
-        c.contains("city", amolCounty);
-        return c;
-    }(), session());
+    const CreditsFigures f = surveyFiguresOf(amolCounty);
     EXPECT_EQ(f.statementSum, whole(150));
     EXPECT_EQ(f.taxSum, whole(171));
     EXPECT_EQ(f.allocated, whole(1000));
@@ -337,6 +340,36 @@ TEST_P(CreditsTest, SurveyReportTaxesLegalPersonsOnceAndBalancesOneCounty)
     ASSERT_EQ(sizes.size(), 1);
     EXPECT_NEAR(sizes[0].width(), 841.9, 1.0);
     EXPECT_NEAR(sizes[0].height(), 595.3, 1.0);
+}
+
+TEST_P(CreditsTest, ReportRowsComeByKindThenInPersianOrderWithTheirTexts)
+{
+    const qint64 company = contractor("peymankar", legal, QStringLiteral("البرز"));
+    const qint64 person = contractor("peymankar", natural, QStringLiteral("رضايي"));
+    project(amolCounty, QStringLiteral("تپه"), person, 10);
+    project(amolCounty, QStringLiteral("پاشا"), person, 20);
+    project(amolCounty, QStringLiteral("حسن آباد"), company, 30);
+    project(amolCounty, QStringLiteral("چشمه"), company, 40);
+    project(amolCounty, QStringLiteral("باغ"), 0, 50);  // names no contractor
+
+    const CreditsFigures f = surveyFiguresOf(amolCounty);
+    QStringList villages;
+    for (int r = 0; r < f.rows.size(); ++r)
+        villages << f.rows.value(r, "rosta").toString();
+    // Legal persons, natural persons, then rows without a contractor; villages
+    // in Persian order (پ before ت, چ before ح) within each.
+    EXPECT_EQ(villages, (QStringList{QStringLiteral("چشمه"), QStringLiteral("حسن آباد"), QStringLiteral("پاشا"),
+                                     QStringLiteral("تپه"), QStringLiteral("باغ")}));
+    EXPECT_EQ(f.rows.value(0, "peymankar2").toString(), QStringLiteral("البرز سازه"));
+    EXPECT_EQ(f.rows.value(2, "peymankar2").toString(), QStringLiteral("علي رضايي"));
+    EXPECT_EQ(f.rows.value(4, "peymankar2").toString(), QString());
+    EXPECT_EQ(f.rows.value(4, "prot_no").toString(), QStringLiteral("N-باغ"));
+    EXPECT_EQ(f.rows.value(2, "prot_dat1").toString(), "1401/02/03");
+    EXPECT_EQ(f.rows.value(2, "prot_mablagh").toString(), "40");
+    EXPECT_EQ(f.rows.value(0, "pardakhti_hoghoghi").toString(), "48.4");
+    EXPECT_EQ(f.rows.value(4, "pardakhti_hoghoghi").toString(), "50");
+    EXPECT_EQ(f.statementSum, whole(150));
+    EXPECT_EQ(f.taxSum.grouped(), "164.7");
 }
 
 TEST_P(CreditsTest, SurveyReportShowsNoBalanceUnlessOneCountyIsChosen)

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -42,7 +43,7 @@ void ListRows::addNull(int nullType)
 
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
 {
-    if (quint64(arena_.size()) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
+    if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
         // Beyond what eight bytes can point at: kept whole beside the arena.
         addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
         return;
@@ -57,8 +58,14 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
             return;
         }
     }
-    cells_.push_back({quint32(arena_.size()), quint32(size), quint32(kind)});
-    arena_.append(utf8, size);
+    cells_.push_back({quint32(arenaUsed_), quint32(size), quint32(kind)});
+    // The arena grows by half at a time (reallocated in place) and the bytes
+    // are copied straight in: an append per cell copied the whole arena into
+    // fresh memory at each growth and cost as much as reading the rows.
+    if (arena_.size() - arenaUsed_ < size)
+        arena_.resize(std::max(arena_.size() + arena_.size() / 2, arenaUsed_ + size + 65536));
+    std::memcpy(arena_.data() + arenaUsed_, utf8, size_t(size));
+    arenaUsed_ += size;
 }
 
 void ListRows::addReal(double value)
@@ -280,26 +287,31 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
+    // Each cell is read through its value: one call into the engine per cell
+    // rather than three, each of which takes and checks the connection's
+    // state. The values stay valid until the next step, and a list reads its
+    // connection from one thread.
     int rc = SQLITE_ROW;
     while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Int64, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Int64, t, sqlite3_value_bytes(v));
                 break;
             }
-            case SQLITE_FLOAT: out.addReal(sqlite3_column_double(st, c)); break;
+            case SQLITE_FLOAT: out.addReal(sqlite3_value_double(v)); break;
             case SQLITE_NULL: out.addNull(QMetaType::QString); break;
             case SQLITE_BLOB: {
-                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                out.addText(ListRows::Kind::Bytes, b, sqlite3_column_bytes(st, c));
+                const char *b = static_cast<const char *>(sqlite3_value_blob(v));
+                out.addText(ListRows::Kind::Bytes, b, sqlite3_value_bytes(v));
                 break;
             }
             default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Text, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Text, t, sqlite3_value_bytes(v));
                 break;
             }
             }

@@ -72,7 +72,8 @@ private:
     // into fresh memory at each growth: on 10 million cells the fresh pages
     // cost more than reading them.
     QList<Cell> cells_;
-    QByteArray arena_;
+    QByteArray arena_;        // its size is the room made; arenaUsed_ bytes hold cells
+    qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
     int rows_ = 0;
     std::shared_ptr<pg_result> result_;

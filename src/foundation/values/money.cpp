@@ -466,7 +466,29 @@ QString Money::plain() const
 
 QString Money::grouped() const
 {
-    return Decimal(*this).grouped();
+    // Written straight from the units: lists and reports group an amount per
+    // row, and the way through Decimal costs wide divisions per digit.
+    constexpr std::uint64_t unitsPerWhole = 10000;
+    const std::uint64_t magnitude = units_ < 0 ? 0 - std::uint64_t(units_) : std::uint64_t(units_);
+    std::uint64_t whole = magnitude / unitsPerWhole, fraction = magnitude % unitsPerWhole;
+    char buffer[40];
+    int at = int(sizeof buffer);
+    if (fraction != 0) {
+        int decimals = 4;
+        for (; fraction % 10 == 0; --decimals)
+            fraction /= 10;
+        for (int i = 0; i < decimals; ++i, fraction /= 10)
+            buffer[--at] = char('0' + int(fraction % 10));
+        buffer[--at] = '.';
+    }
+    for (int digits = 0; digits == 0 || whole != 0; ++digits, whole /= 10) {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--at] = ',';
+        buffer[--at] = char('0' + int(whole % 10));
+    }
+    if (units_ < 0)
+        buffer[--at] = '-';
+    return QString::fromLatin1(buffer + at, int(sizeof buffer) - at);
 }
 
 QVariant Money::toSql() const
