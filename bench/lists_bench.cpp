@@ -52,6 +52,14 @@ const QString filledMark = QStringLiteral("bench_lists_filled");
 // filled before they were measured.
 const QString moreFilledMark = QStringLiteral("bench_lists_filled_more");
 
+// BORVINAT_BENCH_LISTS="studies browser,villages" measures only the lists whose
+// names contain one of its parts; unset, every list.
+bool chosen(const QString &name)
+{
+    const QStringList parts = qEnvironmentVariable("BORVINAT_BENCH_LISTS").split(u',', Qt::SkipEmptyParts);
+    return parts.isEmpty() || std::any_of(parts.begin(), parts.end(), [&](const QString &p) { return name.contains(p.trimmed()); });
+}
+
 void fillMore(const Db &db, QTextStream &out, const QString &engine)
 {
     if (db.tables().contains(moreFilledMark))
@@ -348,9 +356,12 @@ void run(const QString &engine, Db &db, QTextStream &out)
 {
     fill(db, out, engine);
     for (const ListCase &k : cases(db))
-        measure(db, engine, k, out);
-    creditsReport(db, engine, out);
-    memory(db, engine, out);
+        if (chosen(k.name))
+            measure(db, engine, k, out);
+    if (chosen(QStringLiteral("credits report")))
+        creditsReport(db, engine, out);
+    if (chosen(QStringLiteral("memory")))
+        memory(db, engine, out);
 }
 }  // namespace
 
