@@ -35,6 +35,13 @@ ListRows::ListRows(const ResultSet &rows)
     }
 }
 
+void ListRows::reserveRows(qint64 rows)
+{
+    const qint64 cells = rows * columns.size();
+    if (rows > 0 && cells > cells_.capacity() && cells < std::numeric_limits<int>::max())
+        cells_.reserve(qsizetype(cells));
+}
+
 void ListRows::addNull(int nullType)
 {
     cells_.push_back({quint32(nullType), 0, quint32(Kind::Null)});
@@ -50,7 +57,7 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
     // A cell with the bytes of the cell above shares them: lists repeat their
     // counties, villages, states and dates row after row.
     if (const qsizetype above = cells_.size() - columns.size(); above >= 0 && !columns.isEmpty()) {
-        const Cell same = cells_[above];
+        const Cell same = cells_.at(above);
         if (same.kind == quint32(kind) && same.size == quint32(size)
             && (size == 0 || std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0)) {
             cells_.push_back(same);
@@ -186,9 +193,15 @@ namespace {
 thread_local ListReading *reading = nullptr;
 }  // namespace
 
-ListReading::ListReading(Step step) : step_(std::move(step)), outer_(reading)
+ListReading::ListReading(Step step, qint64 expectedRows)
+    : step_(std::move(step)), expected_(expectedRows), outer_(reading)
 {
     reading = this;
+}
+
+qint64 ListReading::expectedRows()
+{
+    return reading ? reading->expected_ : 0;
 }
 
 ListReading::~ListReading()
@@ -250,26 +263,39 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
+    out.reserveRows(ListReading::expectedRows());
+    // The connection's lock is taken once per row rather than by every call
+    // for every cell: with it held, a cell's value is read directly.
+    sqlite3_mutex *lock = sqlite3_db_mutex(h);
+    struct Locked {
+        sqlite3_mutex *lock;
+        explicit Locked(sqlite3_mutex *m) : lock(m) { sqlite3_mutex_enter(lock); }
+        ~Locked() { sqlite3_mutex_leave(lock); }
+    };
     int rc = SQLITE_ROW;
-    while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (ListReading::goOn(out.size())) {
+        const Locked locked(lock);
+        if ((rc = sqlite3_step(st)) != SQLITE_ROW)
+            break;
         out.addRow();
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Int64, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Int64, t, sqlite3_value_bytes(v));
                 break;
             }
-            case SQLITE_FLOAT: out.addReal(sqlite3_column_double(st, c)); break;
+            case SQLITE_FLOAT: out.addReal(sqlite3_value_double(v)); break;
             case SQLITE_NULL: out.addNull(QMetaType::QString); break;
             case SQLITE_BLOB: {
-                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                out.addText(ListRows::Kind::Bytes, b, sqlite3_column_bytes(st, c));
+                const char *b = static_cast<const char *>(sqlite3_value_blob(v));
+                out.addText(ListRows::Kind::Bytes, b, sqlite3_value_bytes(v));
                 break;
             }
             default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                out.addText(ListRows::Kind::Text, t, sqlite3_column_bytes(st, c));
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                out.addText(ListRows::Kind::Text, t, sqlite3_value_bytes(v));
                 break;
             }
             }
@@ -358,6 +384,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r, c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r, c), &nullTypes[size_t(c)]);
     }
+    out.reserveRows(rows);
     for (int i = 0; i < rows && ListReading::goOn(i); ++i) {
         out.addRow();
         for (int c = 0; c < columns; ++c) {
