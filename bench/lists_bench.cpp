@@ -295,13 +295,11 @@ std::vector<ListCase> cases(const Db &db)
     }
     {
         const Conditions c = villageConditions(d, {});
-        out.push_back({QStringLiteral("villages"),
-                       [](const Db &db) {
-                           countVillages(db, {});
-                           searchVillages(db, {});
-                       },
-                       {}, [](const Db &db) { return searchVillages(db, {}); },
-                       {villageCountSql(c), villageListSql(d, c)}, {}, villageListSql(d, c), c.values()});
+        out.push_back({QStringLiteral("villages"), [](const Db &db) { searchVillages(db, {}, screenRows); },
+                       [](const Db &db) { countVillages(db, {}); },
+                       [](const Db &db) { return searchVillages(db, {}); },
+                       {d.firstRows(villageListSql(d, c), screenRows)}, {villageCountSql(c)}, villageListSql(d, c),
+                       c.values()});
     }
     return out;
 }
