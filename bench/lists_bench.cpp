@@ -55,6 +55,8 @@ const QString filledMark = QStringLiteral("bench_lists_filled");
 // filled before they were measured.
 const QString moreFilledMark = QStringLiteral("bench_lists_filled_more");
 
+// BORVINAT_BENCH_LISTS="studies browser,villages" measures only the lists whose
+// names contain one of its parts; unset, every list.
 void fillMore(const Db &db, QTextStream &out, const QString &engine)
 {
     if (db.tables().contains(moreFilledMark))
@@ -291,13 +293,11 @@ std::vector<ListCase> cases(const Db &db)
     }
     {
         const Conditions c = villageConditions(d, {});
-        out.push_back({QStringLiteral("villages"),
-                       [](const Db &db) {
-                           countVillages(db, {});
-                           searchVillages(db, {});
-                       },
-                       {}, [](const Db &db) { return searchVillages(db, {}); },
-                       {villageCountSql(c), villageListSql(d, c)}, {}, villageListSql(d, c), c.values()});
+        out.push_back({QStringLiteral("villages"), [](const Db &db) { searchVillages(db, {}, screenRows); },
+                       [](const Db &db) { countVillages(db, {}); },
+                       [](const Db &db) { return searchVillages(db, {}); },
+                       {d.firstRows(villageListSql(d, c), screenRows)}, {villageCountSql(c)}, villageListSql(d, c),
+                       c.values()});
     }
     return out;
 }

@@ -117,7 +117,10 @@ void abadiha::prepare()
 std::optional<Listing> abadiha::listing(const Db &db)
 {
     const VillageFilters filters{CheckBox4->entry(), CheckBox3->entry(), CheckBox1->entry(), CheckBox2->entry()};
-    return Listing{countVillages(db, filters), searchVillages(db, filters)};
+    // The count follows the first screen.
+    return Listing{0, searchVillages(db, filters, firstScreenRows),
+                   [filters] { return searchVillages(dm().main(), filters); },
+                   [filters](const Db &db) { return countVillages(db, filters); }};
 }
 
 Village abadiha::currentVillage() const
@@ -171,6 +174,7 @@ void abadiha::renameListedCounty()
 
 void abadiha::exportList()
 {
+    DBGrid1->completeRows();
     exportListShowingProgress(villageExportRows(DBGrid1->shownRows()), villageExportHeadings(), this);
 }
 

@@ -274,10 +274,11 @@ int countVillages(const Db &db, const VillageFilters &filters)
     return db.scalar(villageCountSql(where), where.values()).toInt();
 }
 
-ListRows searchVillages(const Db &db, const VillageFilters &filters)
+ListRows searchVillages(const Db &db, const VillageFilters &filters, int limit)
 {
     const Conditions where = villageConditions(db.dialect(), filters);
-    return db.list(villageListSql(db.dialect(), where), where.values());
+    const QString sql = villageListSql(db.dialect(), where);
+    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }
 
 QString villageFieldError(const QString &column, const QString &text)

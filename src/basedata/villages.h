@@ -71,8 +71,9 @@ Conditions villageConditions(const Dialect &dialect, const VillageFilters &filte
 QString villageCountSql(const Conditions &conditions);
 QString villageListSql(const Dialect &dialect, const Conditions &conditions);
 int countVillages(const Db &db, const VillageFilters &filters);
-// id and the thirteen columns, by county, district, rural district, village.
-ListRows searchVillages(const Db &db, const VillageFilters &filters);
+// id and the thirteen columns, by county, district, rural district, village;
+// the first `limit` rows when `limit` > 0.
+ListRows searchVillages(const Db &db, const VillageFilters &filters, int limit = 0);
 
 // Why a value cannot be stored in `column` (one of villageColumns()); empty
 // when it can.

@@ -382,6 +382,44 @@ TEST_P(AbadihaTest, ExportThenImportGivesBackEveryVillage)
     QFile::remove(user().opened.first());
 }
 
+TEST_P(AbadihaTest, TheFirstScreenComesFirstThenEveryVillageInTheSameOrder)
+{
+    sample::Size size;
+    size.counties = 3;
+    size.villagesPerCounty = 90;
+    size.contractors = size.projects = size.studies = size.registrations = size.contracts = 0;
+    sample::fill(db(), nullptr, size);
+    const int total = villages();
+    ASSERT_GT(total, abadiha::firstScreenRows);
+    QList<qint64> ordered;
+    const ListRows all = searchVillages(db(), {});
+    for (int r = 0; r < all.size(); ++r)
+        ordered << all.value(r, "id").toLongLong();
+
+    abadiha &w = opened();
+    EXPECT_EQ(w.DBGrid1->rowCount(), abadiha::firstScreenRows);
+    EXPECT_FALSE(w.DBGrid1->rowsComplete());
+    EXPECT_TRUE(w.cnt->text().isEmpty());
+    w.finishCounts();
+    EXPECT_EQ(w.cnt->text().toInt(), total);
+    // The export takes every village, not the first screen.
+    w.Excel_btn->click();
+    ASSERT_EQ(user().opened.size(), 1);
+    const std::optional<SheetTable> sheet = readSheet(user().opened.first());
+    QFile::remove(user().opened.first());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(int(sheet->rows.size()), total);
+    EXPECT_TRUE(w.DBGrid1->rowsComplete());
+
+    // Left alone, the window reads the rest by itself, after the first screen's rows.
+    w.search();
+    EXPECT_FALSE(w.DBGrid1->rowsComplete());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.DBGrid1->rowsComplete());
+    EXPECT_EQ(w.cnt->text().toInt(), total);
+    EXPECT_EQ(w.DBGrid1->listedIds(), ordered);
+}
+
 TEST_P(AbadihaTest, ThePickerReturnsTheVillageDoubleClicked)
 {
     abadiha &w = windows::get<abadiha>();

@@ -1,6 +1,7 @@
 // Lists kept as read: every cell reads back as the Qt driver reads it and shows
 // the same text, on each engine; the grid sorts and exports them as shown.
 #include "browsergrid.h"
+#include "listreading.h"
 #include "listrows.h"
 #include "listtext.h"
 #include "test_db.h"
@@ -78,6 +79,13 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
     EXPECT_EQ(listed.value(0, QStringLiteral("name")).toString(), QStringLiteral("  اراك "));
     EXPECT_EQ(cellText(listed.value(0, QStringLiteral("price")), true), QStringLiteral("1,250,000.5"));
     EXPECT_FALSE(listed.value(3, 0).isValid());
+
+    // A reading that expects more rows, or fewer, than the statement gives
+    // reads the same cells.
+    for (const qint64 expected : {1, 1000}) {
+        const ListReading reading([](int) { return true; }, expected);
+        readAsTheDriver(selected, db.list(sql, values));
+    }
 
     // Rows the program built keep their values too, and both read back as rows of variants.
     const ListRows copied(selected);

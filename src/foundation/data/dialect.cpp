@@ -141,15 +141,18 @@ void persianKey(sqlite3_context *context, int, sqlite3_value **args)
         ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         return c;
     }();
-    // Lists repeat the same few counties and villages: their keys are kept.
+    // Lists repeat the same few counties and villages: their keys are kept,
+    // by the text as stored, which is converted to UTF-16 only for a new key.
     thread_local QHash<QByteArray, QByteArray> keys;
-    const auto *text = static_cast<const UChar *>(sqlite3_value_text16(args[0]));
-    const int size = sqlite3_value_bytes16(args[0]) / int(sizeof(UChar));
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(text), qsizetype(size) * 2);
+    const auto *stored = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    const QByteArray bytes = QByteArray::fromRawData(stored, sqlite3_value_bytes(args[0]));
     auto found = keys.constFind(bytes);
     if (found == keys.constEnd()) {
-        QByteArray key(ucol_getSortKey(collator, text, size, nullptr, 0), Qt::Uninitialized);
-        ucol_getSortKey(collator, text, size, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+        const QString text = QString::fromUtf8(bytes);
+        const auto *utf16 = reinterpret_cast<const UChar *>(text.utf16());
+        const int size = int(text.size());
+        QByteArray key(ucol_getSortKey(collator, utf16, size, nullptr, 0), Qt::Uninitialized);
+        ucol_getSortKey(collator, utf16, size, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
         if (keys.size() >= 100000)
             keys.clear();
         found = keys.insert(QByteArray(bytes.constData(), bytes.size()), key);
@@ -236,7 +239,7 @@ public:
             return false;
         }
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
-        if (sqlite3_create_function(h, "fa_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, persianKey, nullptr,
+        if (sqlite3_create_function(h, "fa_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, persianKey, nullptr,
                                     nullptr)
             != SQLITE_OK) {
             if (error)

@@ -36,6 +36,13 @@ ListRows::ListRows(const ResultSet &rows)
     }
 }
 
+void ListRows::reserveRows(qint64 rows)
+{
+    const qint64 cells = rows * columns.size();
+    if (rows > 0 && cells > cells_.capacity() && cells < std::numeric_limits<int>::max())
+        cells_.reserve(qsizetype(cells));
+}
+
 void ListRows::addNull(int nullType)
 {
     cells_.push_back({quint32(nullType), 0, quint32(Kind::Null)});
@@ -51,7 +58,7 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
     // A cell with the bytes of the cell above shares them: lists repeat their
     // counties, villages, states and dates row after row.
     if (const qsizetype above = cells_.size() - columns.size(); above >= 0 && !columns.isEmpty()) {
-        const Cell same = cells_[above];
+        const Cell same = cells_.at(above);
         if (same.kind == quint32(kind) && same.size == quint32(size)
             && (size == 0 || std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0)) {
             cells_.push_back(same);
@@ -223,9 +230,15 @@ namespace {
 thread_local ListReading *reading = nullptr;
 }  // namespace
 
-ListReading::ListReading(Step step) : step_(std::move(step)), outer_(reading)
+ListReading::ListReading(Step step, qint64 expectedRows)
+    : step_(std::move(step)), expected_(expectedRows), outer_(reading)
 {
     reading = this;
+}
+
+qint64 ListReading::expectedRows()
+{
+    return reading ? reading->expected_ : 0;
 }
 
 ListReading::~ListReading()
@@ -287,12 +300,22 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
         out.columns << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
-    // Each cell is read through its value: one call into the engine per cell
-    // rather than three, each of which takes and checks the connection's
-    // state. The values stay valid until the next step, and a list reads its
-    // connection from one thread.
+    out.reserveRows(ListReading::expectedRows());
+    // Each cell is read through its value, one call into the engine rather
+    // than three, and the connection's lock is taken once per row rather than
+    // by every call: with it held, a cell's value is read directly. The values
+    // stay valid until the next step.
+    sqlite3_mutex *lock = sqlite3_db_mutex(h);
+    struct Locked {
+        sqlite3_mutex *lock;
+        explicit Locked(sqlite3_mutex *m) : lock(m) { sqlite3_mutex_enter(lock); }
+        ~Locked() { sqlite3_mutex_leave(lock); }
+    };
     int rc = SQLITE_ROW;
-    while (ListReading::goOn(out.size()) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (ListReading::goOn(out.size())) {
+        const Locked locked(lock);
+        if ((rc = sqlite3_step(st)) != SQLITE_ROW)
+            break;
         out.addRow();
         for (int c = 0; c < columns; ++c) {
             sqlite3_value *v = sqlite3_column_value(st, c);

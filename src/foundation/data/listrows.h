@@ -51,6 +51,8 @@ public:
     qint64 bytes() const;
 
     // --- filling, a row at a time, each cell in column order
+    // Room for the cells of `rows` rows of `columns`, when known beforehand.
+    void reserveRows(qint64 rows);
     void addRow() { ++rows_; }
     void addNull(int nullType);
     void addText(Kind kind, const char *utf8, qsizetype size);

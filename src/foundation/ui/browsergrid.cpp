@@ -198,7 +198,8 @@ void BrowserGrid::readRest(bool cancellable)
     ListRows rows;
     bool stopped = false;
     try {
-        const ListReading reading([&](int read) { return work.step(read, std::max<qint64>(total_, read + 1)); });
+        const ListReading reading([&](int read) { return work.step(read, std::max<qint64>(total_, read + 1)); },
+                                  total_);
         rows = whole();
         stopped = reading.stopped();
     } catch (const DbError &e) {
