@@ -55,8 +55,6 @@ const QString filledMark = QStringLiteral("bench_lists_filled");
 // filled before they were measured.
 const QString moreFilledMark = QStringLiteral("bench_lists_filled_more");
 
-// BORVINAT_BENCH_LISTS="studies browser,villages" measures only the lists whose
-// names contain one of its parts; unset, every list.
 void fillMore(const Db &db, QTextStream &out, const QString &engine)
 {
     if (db.tables().contains(moreFilledMark))
