@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a list kept as the engine hands them over: one arena of UTF-8
-// text per result and eight bytes per cell, or PostgreSQL's result itself. A cell becomes a QVariant (the
-// same one the Qt driver would have made) only when it is read, so a list of
+// text per result and eight bytes per cell, or PostgreSQL's result itself. A
+// cell becomes a QVariant (the same one the Qt driver would have made) only
+// when it is read, so a list of
 // 100,000 rows costs what the statement costs, not 5 million variants.
 #include "db.h"
 
@@ -51,7 +52,8 @@ public:
     qint64 bytes() const;
 
     // --- filling, a row at a time, each cell in column order
-    // Room for the cells of `rows` rows of `columns`, when known beforehand.
+    // Room for the cells of `rows` rows, when known beforehand; call it
+    // after `columns` is set.
     void reserveRows(qint64 rows);
     void addRow() { ++rows_; }
     void addNull(int nullType);
