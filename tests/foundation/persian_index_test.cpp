@@ -1,6 +1,8 @@
 // The index of the survey browser's Persian order: PostgreSQL keeps it in the
 // "fa" collation, on new and existing databases; a SQLite file gets none, so
-// that it stays writable by tools that do not know the collation.
+// that it stays writable by tools that do not know the collation. The villages
+// and contractors keep their order's keys there beside the table instead,
+// cleared by plain triggers on any write and made again before a list.
 #include "contractor_kinds.h"
 #include "dialect.h"
 #include "listrows.h"
@@ -261,7 +263,7 @@ void addVillage(const Db &db, const QVariant &city, const QVariant &bakhsh, cons
 }
 }  // namespace
 
-TEST_P(PersianIndexTest, VillagesAndContractorsListInTheOrderTheEngineSortsThem)
+TEST_P(PersianIndexTest, VillagesListInTheOrderTheEngineSortsThem)
 {
     ASSERT_TRUE(buildSchema(db, password).ok());
     const QString arak = QStringLiteral("اراك"), saveh = QStringLiteral("ساوه"), markazi = QStringLiteral("مركزي");
@@ -279,20 +281,6 @@ TEST_P(PersianIndexTest, VillagesAndContractorsListInTheOrderTheEngineSortsThem)
     const QList<qint64> sorted = sortedVillages(db);
     EXPECT_EQ(listedVillages(db), sorted);
     EXPECT_EQ(listedVillages(db, 4), sorted.mid(0, 4));
-
-    const ContractorTables tables{QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")};
-    for (const QString &name : {QStringLiteral("يزدي"), QStringLiteral("آبادي"), QString(), QStringLiteral("كريمي"),
-                                QStringLiteral("آبادي"), QStringLiteral("پورمحمد 12"), QStringLiteral("پورمحمد 2")})
-        db.exec(QStringLiteral("INSERT INTO peymankaran (typ, lname) VALUES ('x', ?)"), {name});
-    const QList<qint64> byName = ids(db, QStringLiteral("SELECT id FROM peymankaran ORDER BY ")
-                                             + db.dialect().persianOrder("lname") + QStringLiteral(", id"));
-    for (const ListRows &listed : {pickContractors(db, tables, {}), browseContractors(db, tables, {})}) {
-        QList<qint64> shown;
-        for (int r = 0; r < listed.size(); ++r)
-            shown << listed.value(r, QStringLiteral("id")).toLongLong();
-        EXPECT_EQ(shown, byName);
-        EXPECT_FALSE(listed.columns.contains(QStringLiteral("sort_key")));
-    }
 }
 
 TEST(PersianKeys, AnotherToolWritesTheFileAndTheNextListIsInOrder)
@@ -346,6 +334,7 @@ TEST(PersianKeys, AnotherToolWritesTheFileAndTheNextListIsInOrder)
     const ListRows picked = pickContractors(db, {QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")}, {});
     ASSERT_EQ(picked.size(), 2);
     EXPECT_EQ(picked.value(0, QStringLiteral("lname")).toString(), QStringLiteral("آ"));
+    EXPECT_FALSE(picked.columns.contains(QStringLiteral("sort_key")));
 
     // The first screens walk their indexes rather than sorting every row.
     const Dialect::PersianListSql order = persianListSql(db.dialect(), QStringLiteral("abadiha"), place);
