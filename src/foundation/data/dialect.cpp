@@ -38,7 +38,10 @@ QString Dialect::addColumn(const QString &table, const schema::Column &column) c
 }
 
 namespace {
-bool isPersian(const schema::Index &index, const char *column);
+bool isPersian(const schema::Index &index, const char *column)
+{
+    return std::any_of(index.persian.begin(), index.persian.end(), [&](const char *p) { return qstrcmp(p, column) == 0; });
+}
 }  // namespace
 
 QString Dialect::createIndex(const QString &table, const schema::Index &index) const
@@ -80,13 +83,6 @@ bool Dialect::prepareConnection(QSqlDatabase &, QString *) const
 {
     return true;
 }
-
-namespace {
-bool isPersian(const schema::Index &index, const char *column)
-{
-    return std::any_of(index.persian.begin(), index.persian.end(), [&](const char *p) { return qstrcmp(p, column) == 0; });
-}
-}  // namespace
 
 Dialect::PersianListSql Dialect::persianList(const QString &table, const schema::Index &index) const
 {

@@ -261,7 +261,7 @@ std::vector<Table> buildTables()
           {"tamdid_dat", ColType::NVarChar, 10},
           {"mojaz", ColType::NVarChar, 50}},
          // The studies browser's order, walked for its first screen.
-         {{"ix_borvinat_city_rosta_fa", {"city", "rosta", "id"}, {"city", "rosta"}},
+         {{.name = "ix_borvinat_city_rosta_fa", .columns = {"city", "rosta", "id"}, .persian = {"city", "rosta"}, .keptAsKeys = true},
           {"ix_borvinat_city_status", {"city", "status", "etebar_sal"}},
           {"ix_borvinat_city_etebar_sal_amounts", {"city", "etebar_sal", "status", "prot_mablagh"}},
           {"ix_borvinat_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
