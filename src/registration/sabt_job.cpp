@@ -63,10 +63,8 @@ const QSet<QString> &hectarePrices()
 
 schema::ColType columnType(const QString &column)
 {
-    for (const schema::Column &c : schema::findTable("sabti")->columns)
-        if (column == QLatin1String(c.name))
-            return c.type;
-    return schema::ColType::NVarChar;
+    const schema::Column *c = schema::findColumn("sabti", column.toLatin1().constData());
+    return c ? c->type : schema::ColType::NVarChar;
 }
 
 QString logText(const QString &action, const JobTexts &typed, const QString &user)

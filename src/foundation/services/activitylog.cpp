@@ -42,11 +42,8 @@ namespace {
 // The width of a text column of `log`.
 int logWidth(const char *column)
 {
-    static const schema::Table *table = schema::findTable("log");
-    for (const schema::Column &c : table->columns)
-        if (qstrcmp(c.name, column) == 0)
-            return c.width;
-    return 0;
+    const schema::Column *c = schema::findColumn("log", column);
+    return c ? c->width : 0;
 }
 
 QString fit(const QString &value, const char *column)

@@ -47,11 +47,8 @@ AttachmentTable document(const char *name, const QString &caption, SaveMode save
 
 int columnWidth(const char *table, const char *column)
 {
-    if (const schema::Table *t = schema::findTable(table))
-        for (const schema::Column &c : t->columns)
-            if (QString::fromLatin1(c.name) == QLatin1String(column))
-                return c.width;
-    return 0;
+    const schema::Column *c = schema::findColumn(table, column);
+    return c ? c->width : 0;
 }
 
 }  // namespace
