@@ -385,6 +385,17 @@ bool EntryForm::saveAndClose(const std::function<bool()> &write, const QString &
     return true;
 }
 
+bool EntryForm::saveEditAndClose(const std::function<void(const Db &)> &write,
+                                 const std::function<void(const Row &)> &reload, const std::function<void()> &announce)
+{
+    return saveAndClose(
+        [&] {
+            const Db &db = dm().main();
+            return guard_->save(db, [&] { write(db); }, reload);
+        },
+        editedText, announce);
+}
+
 std::optional<Row> EntryForm::loadForEdit(qint64 id, const std::function<Row(const Db &)> &read, const QString &gone,
                                           const std::function<void(const Db &, const Row &)> &alsoRead)
 {
