@@ -222,14 +222,9 @@ void users::resetFilters()
     list_loc->clear();
     shahrestan->clear();
     try {
-        const Db &db = dm().main();
         ostan->blockSignals(true);
         ostan->clear();
-        for (const QVariantList &r :
-             db.select(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
-                       + db.dialect().persianOrder(QStringLiteral("ostan")))
-                 .rows)
-            ostan->addItem(r[0].toString());
+        ostan->addItems(provinceNames(dm().main()));
         ostan->setCurrentIndex(-1);
         ostan->blockSignals(false);
     } catch (const DbError &e) {
@@ -301,16 +296,13 @@ void users::saveRights()
     std::map<QString, PageRights> rights;
     for (const auto &[key, boxes] : rightBoxes)
         rights[key] = {boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked(), boxes[3]->isChecked()};
-    try {
-        const Db &db = dm().main();
-        if (!rightsGuard_.save(
-                db, [&] { bv::saveRights(db, shownAccountId_, rights); }, [this](const Row &) { loadCurrentAccount(); }))
-            return;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
+    saveShowing(
+        [&] {
+            const Db &db = dm().main();
+            return rightsGuard_.save(
+                db, [&] { bv::saveRights(db, shownAccountId_, rights); }, [this](const Row &) { loadCurrentAccount(); });
+        },
+        QStringLiteral("ثبت شد"));
 }
 
 void users::saveCounties()
@@ -320,16 +312,13 @@ void users::saveCounties()
     QStringList counties;
     for (int i = 0; i < list_loc->count(); ++i)
         counties << list_loc->item(i)->text();
-    try {
-        const Db &db = dm().main();
-        if (!countiesGuard_.save(
-                db, [&] { bv::saveCounties(db, shownAccountId_, counties); }, [this](const Row &) { loadCurrentAccount(); }))
-            return;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("دسترسي ها بروز شد"));
+    saveShowing(
+        [&] {
+            const Db &db = dm().main();
+            return countiesGuard_.save(
+                db, [&] { bv::saveCounties(db, shownAccountId_, counties); }, [this](const Row &) { loadCurrentAccount(); });
+        },
+        QStringLiteral("دسترسي ها بروز شد"));
 }
 
 void users::fillCounties()
@@ -338,12 +327,7 @@ void users::fillCounties()
     if (ostan->currentText().isEmpty())
         return;
     try {
-        const Db &db = dm().main();
-        for (const QVariantList &r : db.select(QStringLiteral("SELECT city FROM abadiha WHERE ostan = ? GROUP BY city ORDER BY ")
-                                                   + db.dialect().persianOrder(QStringLiteral("city")),
-                                               {ostan->currentText()})
-                                         .rows)
-            shahrestan->addItem(r[0].toString());
+        shahrestan->addItems(countyNames(dm().main(), ostan->currentText()));
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
     }
