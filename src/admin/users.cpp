@@ -56,6 +56,19 @@ QString boxName(const QString &key)
 {
     return key == QLatin1String("seting") ? QStringLiteral("set") : key;
 }
+
+// Saves a part of the shown account through the part's guard and says `done`;
+// another clerk's change meanwhile is offered as a `reload` of the account.
+void saveAccountPart(RowGuard &guard, const std::function<void(const Db &)> &write,
+                     const std::function<void()> &reload, const QString &done)
+{
+    saveShowing(
+        [&] {
+            const Db &db = dm().main();
+            return guard.save(db, [&] { write(db); }, [&](const Row &) { reload(); });
+        },
+        done);
+}
 }  // namespace
 
 users::users(QWidget *parent) : QDialog(parent)
@@ -296,13 +309,9 @@ void users::saveRights()
     std::map<QString, PageRights> rights;
     for (const auto &[key, boxes] : rightBoxes)
         rights[key] = {boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked(), boxes[3]->isChecked()};
-    saveShowing(
-        [&] {
-            const Db &db = dm().main();
-            return rightsGuard_.save(
-                db, [&] { bv::saveRights(db, shownAccountId_, rights); }, [this](const Row &) { loadCurrentAccount(); });
-        },
-        QStringLiteral("ثبت شد"));
+    saveAccountPart(
+        rightsGuard_, [&](const Db &db) { bv::saveRights(db, shownAccountId_, rights); },
+        [this] { loadCurrentAccount(); }, QStringLiteral("ثبت شد"));
 }
 
 void users::saveCounties()
@@ -312,13 +321,9 @@ void users::saveCounties()
     QStringList counties;
     for (int i = 0; i < list_loc->count(); ++i)
         counties << list_loc->item(i)->text();
-    saveShowing(
-        [&] {
-            const Db &db = dm().main();
-            return countiesGuard_.save(
-                db, [&] { bv::saveCounties(db, shownAccountId_, counties); }, [this](const Row &) { loadCurrentAccount(); });
-        },
-        QStringLiteral("دسترسي ها بروز شد"));
+    saveAccountPart(
+        countiesGuard_, [&](const Db &db) { bv::saveCounties(db, shownAccountId_, counties); },
+        [this] { loadCurrentAccount(); }, QStringLiteral("دسترسي ها بروز شد"));
 }
 
 void users::fillCounties()
