@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "conditions.h"
 #include "money.h"
+#include "persianlist.h"
 #include "rowguard.h"
 #include "rowsql.h"
 #include "schema_tables.h"
@@ -258,12 +259,16 @@ QString villageCountSql(const Conditions &conditions)
     return QStringLiteral("SELECT COUNT(*) FROM abadiha") + conditions.where();
 }
 
+namespace {
+// The registry's order: county, district, rural district, village, in Persian order.
+const std::vector<const char *> placeOrder = {"city", "bakhsh", "dehestan", "rosta"};
+}  // namespace
+
 QString villageListSql(const Dialect &d, const Conditions &conditions)
 {
-    return QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM abadiha") + conditions.where()
-        + QStringLiteral(" ORDER BY %1, %2, %3, %4, id")
-              .arg(d.persianOrder(QStringLiteral("city")), d.persianOrder(QStringLiteral("bakhsh")),
-                   d.persianOrder(QStringLiteral("dehestan")), d.persianOrder(QStringLiteral("rosta")));
+    const Dialect::PersianListSql order = persianListSql(d, QStringLiteral("abadiha"), placeOrder);
+    return QStringLiteral("SELECT ") + selectColumns + QStringLiteral(" FROM ") + order.from + conditions.where()
+        + QStringLiteral(" ORDER BY ") + order.orderBy;
 }
 
 int countVillages(const Db &db, const VillageFilters &filters)
@@ -275,6 +280,7 @@ int countVillages(const Db &db, const VillageFilters &filters)
 ListRows searchVillages(const Db &db, const VillageFilters &filters, int limit)
 {
     const Conditions where = villageConditions(db.dialect(), filters);
+    refreshPersianKeys(db, QStringLiteral("abadiha"), placeOrder);
     const QString sql = villageListSql(db.dialect(), where);
     return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }

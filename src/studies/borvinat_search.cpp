@@ -1,6 +1,7 @@
 #include "borvinat_search.h"
 
 #include "activitylog.h"
+#include "persianlist.h"
 
 namespace bv::studies {
 
@@ -59,12 +60,17 @@ QString borvinatTotalsSql(const Conditions &conditions)
     return QStringLiteral("SELECT COUNT(*), SUM(prot_mablagh) FROM borvinat WHERE ") + conditions.sql();
 }
 
+namespace {
+// County and village in Persian order, ties by id, so that a first screen is
+// always the head of the whole list.
+const std::vector<const char *> placeOrder = {"city", "rosta"};
+}  // namespace
+
 QString borvinatListSql(const Dialect &d, const Conditions &conditions)
 {
-    return QStringLiteral("SELECT ") + listColumns
-        + QStringLiteral(" FROM borvinat WHERE ")
-        + conditions.sql() + QStringLiteral(" ORDER BY ") + d.persianOrder(QStringLiteral("city"))
-        + QStringLiteral(", ") + d.persianOrder(QStringLiteral("rosta")) + QStringLiteral(", id");
+    const Dialect::PersianListSql order = persianListSql(d, QStringLiteral("borvinat"), placeOrder);
+    return QStringLiteral("SELECT ") + listColumns + QStringLiteral(" FROM ") + order.from + QStringLiteral(" WHERE ")
+        + conditions.sql() + QStringLiteral(" ORDER BY ") + order.orderBy;
 }
 
 BorvinatTotals borvinatTotals(const Db &db, const Conditions &conditions)
@@ -78,11 +84,13 @@ BorvinatTotals borvinatTotals(const Db &db, const Conditions &conditions)
 
 ListRows borvinatList(const Db &db, const Conditions &conditions)
 {
+    refreshPersianKeys(db, QStringLiteral("borvinat"), placeOrder);
     return db.list(borvinatListSql(db.dialect(), conditions), conditions.values());
 }
 
 ListRows borvinatListPage(const Db &db, const Conditions &conditions, int limit)
 {
+    refreshPersianKeys(db, QStringLiteral("borvinat"), placeOrder);
     return db.list(db.dialect().firstRows(borvinatListSql(db.dialect(), conditions), limit), conditions.values());
 }
 

@@ -1,10 +1,13 @@
 // The index of the survey browser's Persian order: PostgreSQL keeps it in the
 // "fa" collation, on new and existing databases; a SQLite file gets none, so
-// that it stays writable by tools that do not know the collation.
+// that it stays writable by tools that do not know the collation. The villages
+// and contractors keep their order's keys there beside the table instead,
+// cleared by plain triggers on any write and made again before a list.
 #include "contractor_kinds.h"
 #include "dialect.h"
 #include "listrows.h"
 #include "listtext.h"
+#include "persianlist.h"
 #include "schema_builder.h"
 #include "test_db.h"
 
@@ -222,6 +225,128 @@ TEST_P(PersianIndexTest, TheEngineOrdersNamesAsTheGridSortsThem)
         return SortKey::compare(SortKey(a), SortKey(b)) < 0;
     });
     EXPECT_EQ(ordered, sorted);
+}
+
+namespace {
+const std::vector<const char *> place = {"city", "bakhsh", "dehestan", "rosta"};
+
+QList<qint64> ids(const Db &db, const QString &sql)
+{
+    QList<qint64> out;
+    for (const QVariantList &r : db.select(sql).rows)
+        out << r[0].toLongLong();
+    return out;
+}
+
+// The villages as a list reads them, its keys brought up to date first.
+QList<qint64> listedVillages(const Db &db, int limit = 0)
+{
+    refreshPersianKeys(db, QStringLiteral("abadiha"), place);
+    const Dialect::PersianListSql order = persianListSql(db.dialect(), QStringLiteral("abadiha"), place);
+    const QString sql = QStringLiteral("SELECT abadiha.id FROM ") + order.from + QStringLiteral(" ORDER BY ") + order.orderBy;
+    return ids(db, limit > 0 ? db.dialect().firstRows(sql, limit) : sql);
+}
+
+// The same order sorted by the engine itself.
+QList<qint64> sortedVillages(const Db &db)
+{
+    const Dialect &d = db.dialect();
+    return ids(db, QStringLiteral("SELECT id FROM abadiha ORDER BY %1, %2, %3, %4, id")
+                       .arg(d.persianOrder("city"), d.persianOrder("bakhsh"), d.persianOrder("dehestan"),
+                            d.persianOrder("rosta")));
+}
+
+void addVillage(const Db &db, const QVariant &city, const QVariant &bakhsh, const QVariant &dehestan, const QVariant &rosta)
+{
+    db.exec(QStringLiteral("INSERT INTO abadiha (city, bakhsh, dehestan, rosta) VALUES (?, ?, ?, ?)"),
+            {city, bakhsh, dehestan, rosta});
+}
+}  // namespace
+
+TEST_P(PersianIndexTest, VillagesListInTheOrderTheEngineSortsThem)
+{
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    const QString arak = QStringLiteral("اراك"), saveh = QStringLiteral("ساوه"), markazi = QStringLiteral("مركزي");
+    const QVariant none = QVariant(QMetaType(QMetaType::QString));
+    // Counties first, then districts (a missing or empty one before the rest), then villages; namesakes by id.
+    addVillage(db, saveh, markazi, QStringLiteral("شهرآباد"), QStringLiteral("يزدان"));
+    addVillage(db, arak, markazi, QStringLiteral("امانيه"), QStringLiteral("كرهرود"));
+    addVillage(db, arak, none, QStringLiteral("امانيه"), QStringLiteral("آبادي"));
+    addVillage(db, arak, QString(), none, QStringLiteral("ده 10"));
+    addVillage(db, arak, markazi, QStringLiteral("امانيه"), QStringLiteral("چراغ"));
+    addVillage(db, none, markazi, QStringLiteral("امانيه"), QStringLiteral("zz"));
+    addVillage(db, arak, markazi, QStringLiteral("امانيه"), QStringLiteral("كرهرود"));
+    addVillage(db, QStringLiteral("Arak"), QStringLiteral("گل"), QString(), QStringLiteral("پارس"));
+    addVillage(db, saveh, QStringLiteral("نوبران"), QStringLiteral("آوه"), QStringLiteral("ده 9"));
+    const QList<qint64> sorted = sortedVillages(db);
+    EXPECT_EQ(listedVillages(db), sorted);
+    EXPECT_EQ(listedVillages(db, 4), sorted.mid(0, 4));
+}
+
+TEST(PersianKeys, AnotherToolWritesTheFileAndTheNextListIsInOrder)
+{
+    TestDatabase database(Engine::SQLite);
+    Db db(QStringLiteral("persiankeys"));
+    database.open(db);
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    const QString keys = QStringLiteral("ix_abadiha_place_fa_keys");
+    const auto schemaHas = [&](const QString &name) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() == 1;
+    };
+    for (int i = 0; i < 30; ++i)
+        addVillage(db, QStringLiteral("شهر %1").arg(i % 4), QStringLiteral("بخش %1").arg(i % 3), QStringLiteral("دهستان"),
+                   QStringLiteral("روستا %1").arg(29 - i));
+    EXPECT_EQ(listedVillages(db), sortedVillages(db));
+
+    // A tool without this program's functions inserts, moves and deletes villages.
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-tool"));
+        plain.setDatabaseName(database.params().host);
+        ASSERT_TRUE(plain.open());
+        QSqlQuery q(plain);
+        for (const QString &sql :
+             {QStringLiteral("INSERT INTO abadiha (city, bakhsh, dehestan, rosta) VALUES ('شهر 1', 'بخش 0', 'الف', 'ب')"),
+              QStringLiteral("UPDATE abadiha SET city = 'آ' WHERE rosta = 'روستا 7'"),
+              QStringLiteral("DELETE FROM abadiha WHERE rosta = 'روستا 3'")})
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        // One that drops the trigger of new rows leaves them without key rows.
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TRIGGER %1_insert").arg(keys)));
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO abadiha (city, rosta) VALUES ('ی', 'بی کليد')")));
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-tool"));
+    const QList<qint64> listed = listedVillages(db);
+    EXPECT_EQ(listed, sortedVillages(db));
+    EXPECT_EQ(listed.size(), 31);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sort_key IS NULL").arg(keys)).toInt(), 0);
+
+    // An older database gains the trigger again, and the key tables of a
+    // database that never had them, filled by the first list.
+    EXPECT_FALSE(schemaHas(keys + QStringLiteral("_insert")));
+    for (const char *drop : {"DROP TRIGGER ix_peymankaran_lname_fa_keys_insert", "DROP TRIGGER ix_peymankaran_lname_fa_keys_update",
+                             "DROP TRIGGER ix_peymankaran_lname_fa_keys_delete", "DROP TABLE ix_peymankaran_lname_fa_keys"})
+        db.exec(QString::fromLatin1(drop));
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    for (const QString &name : {keys + QStringLiteral("_insert"), QStringLiteral("ix_peymankaran_lname_fa_keys"),
+                                QStringLiteral("ix_peymankaran_lname_fa_keys_order"), QStringLiteral("ix_jalasat_dat")})
+        EXPECT_TRUE(schemaHas(name)) << name.toStdString();
+    db.exec(QStringLiteral("INSERT INTO peymankaran (typ, lname) VALUES ('x', 'ب'), ('x', 'آ')"));
+    const ListRows picked = pickContractors(db, {QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")}, {});
+    ASSERT_EQ(picked.size(), 2);
+    EXPECT_EQ(picked.value(0, QStringLiteral("lname")).toString(), QStringLiteral("آ"));
+    EXPECT_FALSE(picked.columns.contains(QStringLiteral("sort_key")));
+
+    // The first screens walk their indexes rather than sorting every row.
+    const Dialect::PersianListSql order = persianListSql(db.dialect(), QStringLiteral("abadiha"), place);
+    for (const QString &page :
+         {QStringLiteral("SELECT abadiha.* FROM %1 WHERE city LIKE '%' ORDER BY %2 LIMIT 40").arg(order.from, order.orderBy),
+          QStringLiteral("SELECT jalasat.*, borvinat.rosta FROM jalasat LEFT JOIN borvinat ON jalasat.borvinat_id = "
+                         "borvinat.id ORDER BY jalasat.dat DESC, jalasat.id DESC LIMIT 40")}) {
+        QStringList plan;
+        for (const QVariantList &r : db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + page).rows)
+            plan << r.back().toString();
+        EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PersianIndexTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

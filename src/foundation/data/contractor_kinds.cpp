@@ -1,5 +1,7 @@
 #include "contractor_kinds.h"
 
+#include "persianlist.h"
+
 namespace bv {
 
 std::optional<QString> contractorDisplayName(const Row &c, const QString &companyColumn)
@@ -42,11 +44,7 @@ int countContractors(const Db &db, const ContractorTables &tables, const Contrac
 namespace {
 // Persian order of the family name; namesakes by id, so that a first screen is
 // the head of the whole list.
-QString byNameOrder(const Db &db, const ContractorTables &tables)
-{
-    return db.dialect().persianOrder(QStringLiteral("lname")) + QStringLiteral(", ") + tables.contractors
-        + QStringLiteral(".id");
-}
+const std::vector<const char *> byName = {"lname"};
 }  // namespace
 
 QString browseContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
@@ -55,21 +53,27 @@ QString browseContractorsSql(const Db &db, const ContractorTables &tables, const
         return pickContractorsSql(db, tables, where);
     // Each listed contractor's attachments counted through their index (none
     // shown as empty), so that a first screen reads only its own rows.
+    const Dialect::PersianListSql order = persianListSql(db.dialect(), tables.contractors, byName);
     return QStringLiteral("SELECT %1.*, (SELECT NULLIF(COUNT(*), 0) FROM %2 WHERE %2.peymankar_id = %1.id) AS pic_count "
-                          "FROM %1")
-               .arg(tables.contractors, tables.attachments)
-        + where.where() + QStringLiteral(" ORDER BY ") + byNameOrder(db, tables);
+                          "FROM %3")
+               .arg(tables.contractors, tables.attachments, order.from)
+        + where.where() + QStringLiteral(" ORDER BY ") + order.orderBy;
 }
 
 QString pickContractorsSql(const Db &db, const ContractorTables &tables, const Conditions &where)
 {
-    return QStringLiteral("SELECT * FROM ") + tables.contractors + where.where() + QStringLiteral(" ORDER BY ")
-        + (tables.byName ? byNameOrder(db, tables) : QStringLiteral("id"));
+    if (!tables.byName)
+        return QStringLiteral("SELECT * FROM ") + tables.contractors + where.where() + QStringLiteral(" ORDER BY id");
+    const Dialect::PersianListSql order = persianListSql(db.dialect(), tables.contractors, byName);
+    return QStringLiteral("SELECT %1.* FROM %2").arg(tables.contractors, order.from) + where.where()
+        + QStringLiteral(" ORDER BY ") + order.orderBy;
 }
 
 ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
+    if (tables.byName)
+        refreshPersianKeys(db, tables.contractors, byName);
     const QString sql = browseContractorsSql(db, tables, where);
     return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }
@@ -77,6 +81,8 @@ ListRows browseContractors(const Db &db, const ContractorTables &tables, const C
 ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
+    if (tables.byName)
+        refreshPersianKeys(db, tables.contractors, byName);
     const QString sql = pickContractorsSql(db, tables, where);
     return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
 }

@@ -37,17 +37,22 @@ QString Dialect::addColumn(const QString &table, const schema::Column &column) c
     return QStringLiteral("ALTER TABLE %1 ADD %2").arg(table, columnDefinition(column));
 }
 
+namespace {
+bool isPersian(const schema::Index &index, const char *column)
+{
+    return std::any_of(index.persian.begin(), index.persian.end(), [&](const char *p) { return qstrcmp(p, column) == 0; });
+}
+}  // namespace
+
 QString Dialect::createIndex(const QString &table, const schema::Index &index) const
 {
     QStringList columns;
     for (const char *c : index.columns) {
-        const bool persian = std::any_of(index.persian.begin(), index.persian.end(),
-                                         [&](const char *p) { return qstrcmp(p, c) == 0; });
         const QString column = QString::fromLatin1(c);
         if (index.expressions)
             columns << QLatin1Char('(') + column + QLatin1Char(')');
         else
-            columns << (persian ? persianOrder(column) : column);
+            columns << (isPersian(index, c) ? persianOrder(column) : column);
     }
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(QString::fromLatin1(index.name), table, columns.join(QStringLiteral(", ")));
@@ -77,6 +82,26 @@ QString Dialect::quoteIdentifier(const QString &name) const
 bool Dialect::prepareConnection(QSqlDatabase &, QString *) const
 {
     return true;
+}
+
+Dialect::PersianListSql Dialect::persianList(const QString &table, const schema::Index &index) const
+{
+    QStringList terms;
+    for (const char *c : index.columns) {
+        const QString column = table + QLatin1Char('.') + QString::fromLatin1(c);
+        terms << (isPersian(index, c) ? persianOrder(column) : column);
+    }
+    return {table, terms.join(QStringLiteral(", "))};
+}
+
+QStringList Dialect::createPersianKeys(const QString &, const schema::Index &) const
+{
+    return {};
+}
+
+std::optional<Dialect::PersianKeyUpkeep> Dialect::persianKeyUpkeep(const QString &, const schema::Index &) const
+{
+    return std::nullopt;
 }
 
 namespace {
@@ -125,16 +150,11 @@ QString nvarchar(const schema::Column &c, const char *kind)
     return QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(c.width);
 }
 
-// The ICU sort key of UTF-16 text in Persian order (digit runs by value), the
+// The ICU sort key of UTF-8 text in Persian order (digit runs by value), the
 // order QCollator gives for the same locale: byte order of two keys is the
-// order of their texts.
-void persianKey(sqlite3_context *context, int, sqlite3_value **args)
+// order of their texts. Each key ends with its only zero byte.
+const QByteArray &persianTextKey(const char *utf8, int size)
 {
-    if (sqlite3_value_type(args[0]) != SQLITE_TEXT) {
-        // Nulls and numbers keep their place before every text.
-        sqlite3_result_value(context, args[0]);
-        return;
-    }
     thread_local UCollator *collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         UCollator *c = ucol_open("fa_IR", &status);
@@ -144,20 +164,77 @@ void persianKey(sqlite3_context *context, int, sqlite3_value **args)
     // Lists repeat the same few counties and villages: their keys are kept,
     // by the text as stored, which is converted to UTF-16 only for a new key.
     thread_local QHash<QByteArray, QByteArray> keys;
-    const auto *stored = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
-    const QByteArray bytes = QByteArray::fromRawData(stored, sqlite3_value_bytes(args[0]));
+    const QByteArray bytes = QByteArray::fromRawData(utf8, size);
     auto found = keys.constFind(bytes);
     if (found == keys.constEnd()) {
         const QString text = QString::fromUtf8(bytes);
         const auto *utf16 = reinterpret_cast<const UChar *>(text.utf16());
-        const int size = int(text.size());
-        QByteArray key(ucol_getSortKey(collator, utf16, size, nullptr, 0), Qt::Uninitialized);
-        ucol_getSortKey(collator, utf16, size, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
+        const int length = int(text.size());
+        QByteArray key(ucol_getSortKey(collator, utf16, length, nullptr, 0), Qt::Uninitialized);
+        ucol_getSortKey(collator, utf16, length, reinterpret_cast<uint8_t *>(key.data()), int(key.size()));
         if (keys.size() >= 100000)
             keys.clear();
-        found = keys.insert(QByteArray(bytes.constData(), bytes.size()), key);
+        found = keys.insert(QByteArray(utf8, size), key);
     }
-    sqlite3_result_blob(context, found->constData(), int(found->size()), SQLITE_TRANSIENT);
+    return *found;
+}
+
+void persianKey(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) != SQLITE_TEXT) {
+        // Nulls and numbers keep their place before every text.
+        sqlite3_result_value(context, args[0]);
+        return;
+    }
+    const QByteArray &key = persianTextKey(reinterpret_cast<const char *>(sqlite3_value_text(args[0])),
+                                           sqlite3_value_bytes(args[0]));
+    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// One key for several values, ordered as the values one after another in
+// Persian order would be (nulls, then numbers, then texts, as SQLite orders
+// them): each value adds a byte of its kind, then a number its eight bytes in
+// order, a text its key up to and with its closing zero.
+void persianRowKey(sqlite3_context *context, int count, sqlite3_value **args)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        switch (sqlite3_value_type(args[i])) {
+        case SQLITE_NULL: out += '\x01'; break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double value = sqlite3_value_double(args[i]);
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            // Negative numbers below the positive ones, each in its order.
+            bits = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+            out += '\x02';
+            for (int shift = 56; shift >= 0; shift -= 8)
+                out += char(bits >> shift);
+            break;
+        }
+        default:
+            out += '\x03';
+            out += persianTextKey(reinterpret_cast<const char *>(sqlite3_value_text(args[i])),
+                                  sqlite3_value_bytes(args[i]));
+            break;
+        }
+    }
+    sqlite3_result_blob(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// The table of a Persian order's keys on SQLite.
+QString keyTable(const schema::Index &index)
+{
+    return QString::fromLatin1(index.name) + QStringLiteral("_keys");
+}
+
+bool keyable(const schema::Index &index)
+{
+    return index.keptAsKeys && !index.persian.empty() && index.columns.size() == index.persian.size() + 1
+        && qstrcmp(index.columns.back(), "id") == 0
+        && std::equal(index.persian.begin(), index.persian.end(), index.columns.begin(),
+                      [](const char *a, const char *b) { return qstrcmp(a, b) == 0; });
 }
 
 // SQLite: the Persian order is a key made once per row by the function
@@ -196,6 +273,53 @@ public:
                                                           QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     }
     QString persianOrder(const QString &e) const override { return QStringLiteral("fa_key(") + e + QLatin1Char(')'); }
+    // A list in Persian order walks the index of its keys rather than making
+    // and sorting the key of every row before its first row comes out.
+    PersianListSql persianList(const QString &table, const schema::Index &index) const override
+    {
+        if (!keyable(index))
+            return Dialect::persianList(table, index);
+        const QString keys = keyTable(index);
+        return {QStringLiteral("%1 CROSS JOIN %2 ON %2.id = %1.row_id").arg(keys, table),
+                QStringLiteral("%1.sort_key, %1.row_id").arg(keys)};
+    }
+    // A row written by any tool has its key cleared by the triggers, which
+    // need no function of this program; the key is made before the next list.
+    QStringList createPersianKeys(const QString &table, const schema::Index &index) const override
+    {
+        if (!keyable(index))
+            return {};
+        const QString keys = keyTable(index);
+        QStringList columns;
+        for (const char *c : index.persian)
+            columns << QString::fromLatin1(c);
+        const QString clear = QStringLiteral("INSERT OR REPLACE INTO %1 (row_id, sort_key) VALUES (new.id, NULL);").arg(keys);
+        const QString drop = QStringLiteral("DELETE FROM %1 WHERE row_id = old.id;").arg(keys);
+        return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (row_id INTEGER PRIMARY KEY, sort_key BLOB)").arg(keys),
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1_order ON %1 (sort_key, row_id)").arg(keys),
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON %2 BEGIN %3 END").arg(keys, table, clear),
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END")
+                    .arg(keys, columns.join(QStringLiteral(", ")), table, drop, clear),
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_delete AFTER DELETE ON %2 BEGIN %3 END").arg(keys, table, drop)};
+    }
+    std::optional<PersianKeyUpkeep> persianKeyUpkeep(const QString &table, const schema::Index &index) const override
+    {
+        if (!keyable(index))
+            return std::nullopt;
+        const QString keys = keyTable(index);
+        QStringList columns;
+        for (const char *c : index.persian)
+            columns << table + QLatin1Char('.') + QString::fromLatin1(c);
+        return PersianKeyUpkeep{
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) <> (SELECT COUNT(*) FROM %2), "
+                           "EXISTS (SELECT 1 FROM %2 WHERE sort_key IS NULL)")
+                .arg(table, keys),
+            {QStringLiteral("DELETE FROM %1 WHERE row_id NOT IN (SELECT id FROM %2)").arg(keys, table),
+             QStringLiteral("INSERT INTO %1 (row_id) SELECT id FROM %2 WHERE id NOT IN (SELECT row_id FROM %1)").arg(keys, table)},
+            QStringLiteral("UPDATE %1 SET sort_key = (SELECT fa_row_key(%2) FROM %3 WHERE %3.id = %1.row_id) "
+                           "WHERE sort_key IS NULL")
+                .arg(keys, columns.join(QStringLiteral(", ")), table)};
+    }
     // A trigram search table beside the table, keyed by its rowid and kept by
     // three triggers; every tool that writes the file keeps it too.
     QStringList createPartSearch(const QString &table, const schema::PartSearch &search, bool fresh) const override
@@ -241,7 +365,10 @@ public:
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
         if (sqlite3_create_function(h, "fa_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, persianKey, nullptr,
                                     nullptr)
-            != SQLITE_OK) {
+                != SQLITE_OK
+            || sqlite3_create_function(h, "fa_row_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, persianRowKey,
+                                       nullptr, nullptr)
+                != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(h));
             return false;

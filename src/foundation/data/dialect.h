@@ -4,7 +4,9 @@
 #include "schema_tables.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -42,6 +44,29 @@ public:
     virtual QString quoteIdentifier(const QString &name) const;
     // An expression ordering text in Persian alphabetical order.
     virtual QString persianOrder(const QString &expression) const = 0;
+
+    // A list of `table` in the order of its index `index` (persian columns
+    // in Persian order, see schema::Index::persian): what follows FROM and
+    // what follows ORDER BY. Where the engine cannot index that order it keeps
+    // the keys beside the table (createPersianKeys) and the list walks them.
+    struct PersianListSql {
+        QString from;
+        QString orderBy;
+    };
+    virtual PersianListSql persianList(const QString &table, const schema::Index &index) const;
+    // The statements, in order, that make and keep the keys of `index`'s
+    // order beside `table` through plain triggers, so that every tool may
+    // still write the table; empty where the engine indexes the order itself.
+    virtual QStringList createPersianKeys(const QString &table, const schema::Index &index) const;
+    // The statements that bring those keys up to date before a list: `check`
+    // reads whether key rows are missing or left over, and whether keys are
+    // to be made; `complete` mends the key rows, `make` makes the keys.
+    struct PersianKeyUpkeep {
+        QString check;
+        QStringList complete;
+        QString make;
+    };
+    virtual std::optional<PersianKeyUpkeep> persianKeyUpkeep(const QString &table, const schema::Index &index) const;
     // A condition that matches nothing, for filters whose value list is empty.
     QString matchNothing() const { return QStringLiteral("1=0"); }
 

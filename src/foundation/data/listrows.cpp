@@ -31,8 +31,8 @@ ListRows::ListRows(const ResultSet &rows)
     cells_.reserve(qsizetype(rows.rows.size()) * columns.size());
     for (const QVariantList &row : rows.rows) {
         addRow();
-        for (const QVariant &v : row)
-            addVariant(v);
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            addVariant(c < row.size() ? row[c] : QVariant());
     }
 }
 
@@ -43,9 +43,18 @@ void ListRows::reserveRows(qint64 rows)
         cells_.reserve(qsizetype(cells));
 }
 
+void ListRows::addRow()
+{
+    ++rows_;
+    // One resize a row rather than a growth check at every cell.
+    const qsizetype filled = cells_.size();
+    cells_.resize(filled + columns.size());
+    next_ = cells_.data() + filled;
+}
+
 void ListRows::addNull(int nullType)
 {
-    cells_.push_back({quint32(nullType), 0, quint32(Kind::Null)});
+    *next_++ = {quint32(nullType), 0, quint32(Kind::Null)};
 }
 
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
@@ -57,15 +66,15 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
     }
     // A cell with the bytes of the cell above shares them: lists repeat their
     // counties, villages, states and dates row after row.
-    if (const qsizetype above = cells_.size() - columns.size(); above >= 0 && !columns.isEmpty()) {
-        const Cell same = cells_.at(above);
+    if (rows_ > 1) {
+        const Cell same = *(next_ - columns.size());
         if (same.kind == quint32(kind) && same.size == quint32(size)
             && (size == 0 || std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0)) {
-            cells_.push_back(same);
+            *next_++ = same;
             return;
         }
     }
-    cells_.push_back({quint32(arenaUsed_), quint32(size), quint32(kind)});
+    *next_++ = {quint32(arenaUsed_), quint32(size), quint32(kind)};
     // The arena grows by half at a time (reallocated in place) and the bytes
     // are copied straight in: an append per cell copied the whole arena into
     // fresh memory at each growth and cost as much as reading the rows.
@@ -106,7 +115,7 @@ void ListRows::addVariant(const QVariant &v)
         return;
     }
     default:
-        cells_.push_back({quint32(others_.size()), 0, quint32(Kind::Other)});
+        *next_++ = {quint32(others_.size()), 0, quint32(Kind::Other)};
         others_.push_back(v);
         return;
     }

@@ -55,7 +55,9 @@ public:
     // Room for the cells of `rows` rows, when known beforehand; call it
     // after `columns` is set.
     void reserveRows(qint64 rows);
-    void addRow() { ++rows_; }
+    // Room for a new row's cells, which the add functions then write in
+    // place, one column after another.
+    void addRow();
     void addNull(int nullType);
     void addText(Kind kind, const char *utf8, qsizetype size);
     void addReal(double value);
@@ -76,6 +78,7 @@ private:
     // into fresh memory at each growth: on 10 million cells the fresh pages
     // cost more than reading them.
     QList<Cell> cells_;
+    Cell *next_ = nullptr;    // where the row being filled takes its next cell
     QByteArray arena_;        // its size is the room made; arenaUsed_ bytes hold cells
     qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list

@@ -73,10 +73,16 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
         }
         for (const schema::Index &index : table.indexes) {
             const QString statement = dialect.createIndex(name, index);
-            if (statement.isEmpty())
-                continue;
+            const QStringList keys = dialect.createPersianKeys(name, index);
             try {
-                db.exec(statement);
+                if (!statement.isEmpty())
+                    db.exec(statement);
+                // The key table and its triggers together, or not at all.
+                if (!keys.isEmpty())
+                    db.transaction([&] {
+                        for (const QString &k : keys)
+                            db.exec(k);
+                    });
             } catch (const DbError &e) {
                 report.failures << QStringLiteral("فهرست %1: %2").arg(QString::fromLatin1(index.name), e.text());
             }

@@ -187,7 +187,11 @@ std::vector<Table> buildTables()
           {"zaribMantaghe", ColType::Float},
           {"zaribDori", ColType::Float}},
          // The village file finds a village's rows by code and by any part of its name or code.
-         {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true},
+          {.name = "ix_abadiha_place_fa",
+           .columns = {"city", "bakhsh", "dehestan", "rosta", "id"},
+           .persian = {"city", "bakhsh", "dehestan", "rosta"},
+           .keptAsKeys = true}},
          {{"abadiha_part", {"rosta", "cod"}}}},
 
         // Village plan studies.
@@ -257,7 +261,7 @@ std::vector<Table> buildTables()
           {"tamdid_dat", ColType::NVarChar, 10},
           {"mojaz", ColType::NVarChar, 50}},
          // The studies browser's order, walked for its first screen.
-         {{"ix_borvinat_city_rosta_fa", {"city", "rosta", "id"}, {"city", "rosta"}},
+         {{.name = "ix_borvinat_city_rosta_fa", .columns = {"city", "rosta", "id"}, .persian = {"city", "rosta"}, .keptAsKeys = true},
           {"ix_borvinat_city_status", {"city", "status", "etebar_sal"}},
           {"ix_borvinat_city_etebar_sal_amounts", {"city", "etebar_sal", "status", "prot_mablagh"}},
           {"ix_borvinat_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
@@ -324,7 +328,7 @@ std::vector<Table> buildTables()
           {"comp_eghtesadi_cod", ColType::NVarChar, 50},
           {"taminejtemaei", ColType::NVarChar, 30}},
          // The register and the picker in the order of family names, walked for their first screen.
-         {{"ix_peymankaran_lname_fa", {"lname", "id"}, {"lname"}}}},
+         {{.name = "ix_peymankaran_lname_fa", .columns = {"lname", "id"}, .persian = {"lname"}, .keptAsKeys = true}}},
 
         // Catalogue of survey evaluation items.
         {"arzyabi",
@@ -562,7 +566,8 @@ std::vector<Table> buildTables()
           {"hozor", ColType::Int},
           {"jalase_no", ColType::NVarChar, 10},
           {"title", ColType::NVarChar, 100}},
-         {{"ix_jalasat_borvinat_id", {"borvinat_id"}}}},
+         // The meeting search lists the newest meetings first, a screen at a time.
+         {{"ix_jalasat_borvinat_id", {"borvinat_id"}}, {"ix_jalasat_dat", {"dat", "id"}}}},
 
         // Surveying cameras.
         {"dorbin",

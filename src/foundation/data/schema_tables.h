@@ -37,6 +37,10 @@ struct Index {
     // `columns` are expressions of the table's columns, kept where the engine
     // indexes expressions; a query that writes the same expression uses it.
     bool expressions = false;
+    // Where the engine cannot index the `persian` order, its lists walk keys
+    // kept beside the table instead of sorting every row (Dialect::persianList);
+    // for an order of `persian` columns then id.
+    bool keptAsKeys = false;
 };
 
 // Text columns a search finds by any part of their text, whichever yeh or kaf
