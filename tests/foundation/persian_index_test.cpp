@@ -349,5 +349,29 @@ TEST(PersianKeys, AnotherToolWritesTheFileAndTheNextListIsInOrder)
     }
 }
 
+TEST(PersianKeys, KeysMadeByAnotherCollatorAreMadeAgain)
+{
+    TestDatabase database(Engine::SQLite);
+    Db db(QStringLiteral("persiankeys-maker"));
+    database.open(db);
+    ASSERT_TRUE(buildSchema(db, password).ok());
+    for (int i = 0; i < 12; ++i)
+        addVillage(db, QStringLiteral("شهر %1").arg(i % 3), QStringLiteral("بخش"), QStringLiteral("دهستان"),
+                   QStringLiteral("روستا %1").arg(11 - i));
+    EXPECT_EQ(listedVillages(db), sortedVillages(db));
+    const QString keys = QStringLiteral("ix_abadiha_place_fa_keys");
+    const QString maker =
+        db.scalar(QStringLiteral("SELECT maker FROM persian_keys_made WHERE key_table = ?"), {keys}).toString();
+    EXPECT_FALSE(maker.isEmpty());
+
+    // The file was last listed by a program whose collator ordered otherwise:
+    // its keys, here reversed, are all made again before the next list.
+    db.exec(QStringLiteral("UPDATE %1 SET sort_key = -row_id").arg(keys));
+    db.exec(QStringLiteral("UPDATE persian_keys_made SET maker = 'ICU of another machine' WHERE key_table = ?"), {keys});
+    EXPECT_EQ(listedVillages(db), sortedVillages(db));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT maker FROM persian_keys_made WHERE key_table = ?"), {keys}).toString(),
+              maker);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PersianIndexTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return bv::test::engineName(info.param); });

@@ -153,7 +153,7 @@ QString nvarchar(const schema::Column &c, const char *kind)
 // The ICU sort key of UTF-8 text in Persian order (digit runs by value), the
 // order QCollator gives for the same locale: byte order of two keys is the
 // order of their texts. Each key ends with its only zero byte.
-const QByteArray &persianTextKey(const char *utf8, int size)
+UCollator *persianCollator()
 {
     thread_local UCollator *collator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -161,6 +161,23 @@ const QByteArray &persianTextKey(const char *utf8, int size)
         ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         return c;
     }();
+    return collator;
+}
+
+// What made the keys kept in a file: another ICU may order some texts
+// otherwise, and keys of two makers side by side would list rows out of order.
+QString persianKeyMaker()
+{
+    UVersionInfo version;
+    ucol_getVersion(persianCollator(), version);
+    char text[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, text);
+    return QStringLiteral("fa_IR numeric, ICU collator %1, row key 1").arg(QLatin1String(text));
+}
+
+const QByteArray &persianTextKey(const char *utf8, int size)
+{
+    UCollator *collator = persianCollator();
     // Lists repeat the same few counties and villages: their keys are kept,
     // by the text as stored, which is converted to UTF-16 only for a new key.
     thread_local QHash<QByteArray, QByteArray> keys;
@@ -295,7 +312,8 @@ public:
             columns << QString::fromLatin1(c);
         const QString clear = QStringLiteral("INSERT OR REPLACE INTO %1 (row_id, sort_key) VALUES (new.id, NULL);").arg(keys);
         const QString drop = QStringLiteral("DELETE FROM %1 WHERE row_id = old.id;").arg(keys);
-        return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (row_id INTEGER PRIMARY KEY, sort_key BLOB)").arg(keys),
+        return {QStringLiteral("CREATE TABLE IF NOT EXISTS persian_keys_made (key_table TEXT PRIMARY KEY, maker TEXT)"),
+                QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (row_id INTEGER PRIMARY KEY, sort_key BLOB)").arg(keys),
                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1_order ON %1 (sort_key, row_id)").arg(keys),
                 QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_insert AFTER INSERT ON %2 BEGIN %3 END").arg(keys, table, clear),
                 QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_update AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END")
@@ -312,13 +330,18 @@ public:
             columns << table + QLatin1Char('.') + QString::fromLatin1(c);
         return PersianKeyUpkeep{
             QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) <> (SELECT COUNT(*) FROM %2), "
-                           "EXISTS (SELECT 1 FROM %2 WHERE sort_key IS NULL)")
+                           "EXISTS (SELECT 1 FROM %2 WHERE sort_key IS NULL), "
+                           "(SELECT maker FROM persian_keys_made WHERE key_table = ?)")
                 .arg(table, keys),
+            keys,
+            persianKeyMaker(),
             {QStringLiteral("DELETE FROM %1 WHERE row_id NOT IN (SELECT id FROM %2)").arg(keys, table),
              QStringLiteral("INSERT INTO %1 (row_id) SELECT id FROM %2 WHERE id NOT IN (SELECT row_id FROM %1)").arg(keys, table)},
+            QStringLiteral("UPDATE %1 SET sort_key = NULL").arg(keys),
             QStringLiteral("UPDATE %1 SET sort_key = (SELECT fa_row_key(%2) FROM %3 WHERE %3.id = %1.row_id) "
                            "WHERE sort_key IS NULL")
-                .arg(keys, columns.join(QStringLiteral(", ")), table)};
+                .arg(keys, columns.join(QStringLiteral(", ")), table),
+            QStringLiteral("INSERT OR REPLACE INTO persian_keys_made (key_table, maker) VALUES (?, ?)")};
     }
     // A trigram search table beside the table, keyed by its rowid and kept by
     // three triggers; every tool that writes the file keeps it too.

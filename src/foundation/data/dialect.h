@@ -59,12 +59,19 @@ public:
     // still write the table; empty where the engine indexes the order itself.
     virtual QStringList createPersianKeys(const QString &table, const schema::Index &index) const;
     // The statements that bring those keys up to date before a list: `check`
-    // reads whether key rows are missing or left over, and whether keys are
-    // to be made; `complete` mends the key rows, `make` makes the keys.
+    // (bound to `keyTable`) reads whether key rows are missing or left over,
+    // whether keys are to be made, and what made the kept keys; `complete`
+    // mends the key rows, `forget` drops keys of another `maker` (another ICU
+    // may order otherwise), `make` makes the missing keys and `stamp` (bound
+    // to `keyTable` and `maker`) records who made them.
     struct PersianKeyUpkeep {
         QString check;
+        QString keyTable;
+        QString maker;
         QStringList complete;
+        QString forget;
         QString make;
+        QString stamp;
     };
     virtual std::optional<PersianKeyUpkeep> persianKeyUpkeep(const QString &table, const schema::Index &index) const;
     // A condition that matches nothing, for filters whose value list is empty.

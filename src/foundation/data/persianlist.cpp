@@ -37,16 +37,22 @@ void refreshPersianKeys(const Db &db, const QString &table, const std::vector<co
         index ? db.dialect().persianKeyUpkeep(table, *index) : std::nullopt;
     if (!upkeep || db.inTransaction())
         return;
-    const ResultSet state = db.select(upkeep->check);
-    const bool incomplete = state.rows.at(0).at(0).toBool();
-    if (!incomplete && !state.rows.at(0).at(1).toBool())
+    const ResultSet state = db.select(upkeep->check, {upkeep->keyTable});
+    const QVariantList &found = state.rows.at(0);
+    const bool incomplete = found.at(0).toBool();
+    const bool otherMaker = found.at(2).toString() != upkeep->maker;
+    if (!incomplete && !found.at(1).toBool() && !otherMaker)
         return;
     try {
         db.transaction([&] {
+            if (otherMaker)
+                db.exec(upkeep->forget);
             if (incomplete)
                 for (const QString &statement : upkeep->complete)
                     db.exec(statement);
             db.exec(upkeep->make);
+            if (otherMaker)
+                db.exec(upkeep->stamp, {upkeep->keyTable, upkeep->maker});
         });
     } catch (const DbError &e) {
         qWarning() << "Persian keys of" << table << "not made:" << e.text();
