@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -41,6 +42,20 @@ void ListRows::reserveRows(qint64 rows)
     const qint64 cells = rows * columns.size();
     if (rows > 0 && cells > cells_.capacity() && cells < std::numeric_limits<int>::max())
         cells_.reserve(qsizetype(cells));
+}
+
+void ListRows::reserveText(qint64 bytes)
+{
+    if (bytes > arena_.size() && bytes < std::numeric_limits<quint32>::max())
+        arena_.resize(qsizetype(bytes));
+}
+
+void ListRows::releaseRoom()
+{
+    // A shrinking reallocation keeps the bytes in place; the room never
+    // written was never given pages.
+    arena_.resize(arenaUsed_);
+    arena_.squeeze();
 }
 
 void ListRows::addNull(int nullType)
@@ -112,32 +127,10 @@ void ListRows::addVariant(const QVariant &v)
     }
 }
 
-void ListRows::keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds,
-                          std::vector<int> nullTypes)
-{
-    rows_ = rows;
-    result_ = std::move(result);
-    resultKinds_ = std::move(kinds);
-    resultNullTypes_ = std::move(nullTypes);
-}
-
 QVariant ListRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
         return {};
-    if (result_) {
-        const size_t c = size_t(column);
-        if (PQgetisnull(result_.get(), row, column))
-            return QVariant(QMetaType(resultNullTypes_[c]));
-        const char *data = PQgetvalue(result_.get(), row, column);
-        if (resultKinds_[c] != Kind::Bytes)
-            return cellValue(resultKinds_[c], data, PQgetlength(result_.get(), row, column));
-        size_t size = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
-        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        PQfreemem(bytes);
-        return out;
-    }
     const Cell &cell = cells_[qsizetype(row) * columns.size() + column];
     if (Kind(cell.kind) == Kind::Null)
         return QVariant(QMetaType(int(cell.offset)));
@@ -220,8 +213,7 @@ ResultSet ListRows::toResultSet() const
 
 qint64 ListRows::bytes() const
 {
-    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant))
-        + (result_ ? qint64(PQresultMemorySize(result_.get())) : 0);
+    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
 }
 
 // --- reading a statement straight into a list
@@ -404,9 +396,10 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         lengths.push_back(int(bound.back().size()));
         formats.push_back(bytes ? 1 : 0);
     }
-    const std::shared_ptr<PGresult> r(PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()),
-                                                   nullptr, values.data(), lengths.data(), formats.data(), 0),
-                                      PQclear);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
+                     lengths.data(), formats.data(), 0),
+        PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         *lost = PQstatus(h) == CONNECTION_BAD;
         throw DbError(QString::fromUtf8(PQresultErrorMessage(r.get())) + QStringLiteral("\n") + sql);
@@ -420,16 +413,34 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r.get(), c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r.get(), c), &nullTypes[size_t(c)]);
     }
-    // The rows have all arrived; a reading that shows its progress still hears
-    // of them step by step, and one told to stop keeps the head it had.
+    // The rows have all arrived. They are copied into the list's own arena
+    // and the result freed: libpq keeps sixteen bytes and a terminator per
+    // cell in small blocks, half as much again as the text; the list keeps
+    // eight, and a cell equal to the one above only once. A reading that shows
+    // its progress still hears of the rows step by step, and one told to stop
+    // keeps the head it had.
     const int rows = PQntuples(r.get());
-    int kept = rows;
-    for (int i = ListReading::stepRows; i < rows; i += ListReading::stepRows)
-        if (!ListReading::goOn(i)) {
-            kept = i;
-            break;
+    out.reserveRows(rows);
+    out.reserveText(PQresultMemorySize(r.get()));
+    for (int row = 0; row < rows && ListReading::goOn(row); ++row) {
+        out.addRow();
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(r.get(), row, c)) {
+                out.addNull(nullTypes[size_t(c)]);
+                continue;
+            }
+            const char *data = PQgetvalue(r.get(), row, c);
+            if (kinds[size_t(c)] != ListRows::Kind::Bytes) {
+                out.addText(kinds[size_t(c)], data, PQgetlength(r.get(), row, c));
+                continue;
+            }
+            size_t size = 0;
+            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
+            out.addText(ListRows::Kind::Bytes, reinterpret_cast<const char *>(bytes), qsizetype(size));
+            PQfreemem(bytes);
         }
-    out.keepResult(r, kept, std::move(kinds), std::move(nullTypes));
+    }
+    out.releaseRoom();
     return out;
 }
 

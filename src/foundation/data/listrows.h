@@ -1,7 +1,6 @@
 #pragma once
 // The rows of a list kept as the engine hands them over: one arena of UTF-8
-// text per result and eight bytes per cell, or PostgreSQL's result itself. A
-// cell becomes a QVariant (the same one the Qt driver would have made) only
+// text per result and eight bytes per cell. A cell becomes a QVariant (the same one the Qt driver would have made) only
 // when it is read, so a list of
 // 100,000 rows costs what the statement costs, not 5 million variants.
 #include "db.h"
@@ -10,10 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 #include <vector>
-
-struct pg_result;
 
 namespace bv {
 
@@ -55,14 +51,15 @@ public:
     // Room for the cells of `rows` rows, when known beforehand; call it
     // after `columns` is set.
     void reserveRows(qint64 rows);
+    // Room for at most `bytes` of cell text, handed back by `releaseRoom()`
+    // once the last cell is in.
+    void reserveText(qint64 bytes);
+    void releaseRoom();
     void addRow() { ++rows_; }
     void addNull(int nullType);
     void addText(Kind kind, const char *utf8, qsizetype size);
     void addReal(double value);
     void addVariant(const QVariant &value);
-    // A PostgreSQL result kept as it came, its first `rows` rows read in
-    // place; `kinds` and `nullTypes` per column.
-    void keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds, std::vector<int> nullTypes);
 
 private:
     QVariant cellValue(Kind kind, const char *data, qsizetype size) const;
@@ -80,9 +77,6 @@ private:
     qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
     int rows_ = 0;
-    std::shared_ptr<pg_result> result_;
-    std::vector<Kind> resultKinds_;
-    std::vector<int> resultNullTypes_;
 };
 
 }  // namespace bv
