@@ -36,10 +36,13 @@ TEST(PersianIndex, StatementPerEngine)
 {
     const schema::Index &index = persianIndex();
     EXPECT_EQ(makeDialect(Engine::PostgreSQL)->createIndex("naghshe", index),
-              QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON naghshe (city COLLATE \"fa\", rosta COLLATE \"fa\", id)")
+              QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON naghshe (city COLLATE \"fa\", rosta COLLATE \"fa\", id, "
+                             "tamin_sal, prot_dat1)")
                   .arg(QString::fromLatin1(index.name)));
     EXPECT_TRUE(makeDialect(Engine::SQLite)->createIndex("naghshe", index).isEmpty());
-    EXPECT_TRUE(makeDialect(Engine::SqlServer)->createIndex("naghshe", index).endsWith("ON naghshe (city, rosta, id)"));
+    EXPECT_TRUE(makeDialect(Engine::SqlServer)
+                    ->createIndex("naghshe", index)
+                    .endsWith("ON naghshe (city, rosta, id, tamin_sal, prot_dat1)"));
 }
 
 class PersianIndexTest : public ::testing::TestWithParam<Engine> {
@@ -104,7 +107,8 @@ TEST_P(PersianIndexTest, BuiltOnNewAndExistingDatabases)
 
 TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderDatabasesToo)
 {
-    const QString name = QStringLiteral("ix_naghshe_list_filters");
+    // The server checks the filters in the index of the list's order.
+    const QString name = QString::fromLatin1(GetParam() == Engine::PostgreSQL ? persianIndex().name : "ix_naghshe_list_filters");
     const auto exists = [&] {
         return db.scalar(GetParam() == Engine::PostgreSQL
                              ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
@@ -147,6 +151,22 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
     for (int r = 0; r < explained.size(); ++r)
         plan << explained.value(r, int(explained.columns.size()) - 1).toString();
     EXPECT_TRUE(plan.join('\n').contains(name)) << plan.join('\n').toStdString();
+    if (GetParam() == Engine::PostgreSQL) {
+        // Walked in order, read from the index alone, with the same rows in the
+        // same order as a sort of the whole table gives.
+        EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("Sort"))) << plan.join('\n').toStdString();
+        EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("Index Only Scan"))) << plan.join('\n').toStdString();
+        const QVariantList values = {QStringLiteral("%c1%"), QStringLiteral("%1399%"), QStringLiteral("1398/01/01"),
+                                     QStringLiteral("1401/12/29")};
+        const ListRows walked = db.list(page, values);
+        db.exec(QStringLiteral("SET enable_indexscan = off"));
+        db.exec(QStringLiteral("SET enable_indexonlyscan = off"));
+        db.exec(QStringLiteral("SET enable_bitmapscan = off"));
+        db.exec(QStringLiteral("SET enable_seqscan = on"));
+        const ListRows sorted = db.list(page, values);
+        ASSERT_EQ(walked.size(), 200);
+        EXPECT_EQ(walked.toResultSet().rows, sorted.toResultSet().rows);
+    }
 }
 
 TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkTheirIndexes)
