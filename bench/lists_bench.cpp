@@ -278,16 +278,13 @@ std::vector<ListCase> cases(const Db &db)
                 studies::countPics, studies::searchPics);
     }
     {
-        // The meeting search lists, then counts.
+        // The meeting search shows its first screen, then counts and reads the rest.
         const Conditions c = studies::meetingConditions(d, {});
-        out.push_back({QStringLiteral("meetings"),
-                       [](const Db &db) {
-                           studies::meetingList(db, {});
-                           studies::meetingCount(db, {});
-                       },
-                       {}, [](const Db &db) { return studies::meetingList(db, {}); },
-                       {studies::meetingListSql(c), studies::meetingCountSql(c)}, {}, studies::meetingListSql(c),
-                       c.values()});
+        out.push_back({QStringLiteral("meetings"), [](const Db &db) { studies::meetingList(db, {}, screenRows); },
+                       [](const Db &db) { studies::meetingCount(db, {}); },
+                       [](const Db &db) { return studies::meetingList(db, {}); },
+                       {d.firstRows(studies::meetingListSql(c), screenRows)}, {studies::meetingCountSql(c)},
+                       studies::meetingListSql(c), c.values()});
     }
     {
         const Conditions c = villageConditions(d, {});

@@ -188,8 +188,10 @@ std::vector<Table> buildTables()
           {"ostan", ColType::NVarChar, 50},
           {"zaribMantaghe", ColType::Float},
           {"zaribDori", ColType::Float}},
-         // The village file finds a village's rows by code and by any part of its name or code.
-         {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
+         // The village file finds a village's rows by code and by any part of its name or code;
+         // the village search's first screen walks its Persian order.
+         {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true},
+          {"ix_abadiha_list_order", {"city", "bakhsh", "dehestan", "rosta", "id"}, {"city", "bakhsh", "dehestan", "rosta"}}},
          {{"abadiha_part", {"rosta", "cod"}}}},
 
         // Village plan studies.
@@ -564,7 +566,8 @@ std::vector<Table> buildTables()
           {"hozor", ColType::Int},
           {"jalase_no", ColType::NVarChar, 10},
           {"title", ColType::NVarChar, 100}},
-         {{"ix_jalasat_borvinat_id", {"borvinat_id"}}}},
+         // The meeting search lists the latest first: its first screen walks the dates.
+         {{"ix_jalasat_borvinat_id", {"borvinat_id"}}, {"ix_jalasat_dat", {"dat", "id"}}}},
 
         // Surveying cameras.
         {"dorbin",
