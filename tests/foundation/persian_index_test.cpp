@@ -169,7 +169,7 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
     }
 }
 
-TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkTheirIndexes)
+TEST_P(PersianIndexTest, ContractorsStudiesVillagesAndMeetingsListInTheirOrderAndWalkTheirIndexes)
 {
     ASSERT_TRUE(buildSchema(db, password).ok());
     const ContractorTables tables{QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")};
@@ -193,18 +193,32 @@ TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkT
         return;
 
     // A database built before the indexes gets them, and the first screens walk them.
-    for (const char *index : {"ix_peymankaran_lname_fa", "ix_borvinat_city_rosta_fa"})
+    for (const char *index : {"ix_peymankaran_lname_fa", "ix_borvinat_city_rosta_fa", "ix_abadiha_list_order", "ix_jalasat_dat"})
         db.exec(QStringLiteral("DROP INDEX ") + QString::fromLatin1(index));
     ASSERT_TRUE(buildSchema(db, password).ok());
     db.exec("INSERT INTO peymankaran (typ, lname) SELECT 'x', 'n' || g FROM generate_series(1, 20000) g");
     db.exec("INSERT INTO borvinat (city, rosta) SELECT 'c' || (g % 50), 'r' || g FROM generate_series(1, 20000) g");
+    db.exec("INSERT INTO abadiha (city, bakhsh, dehestan, rosta) SELECT 'c' || (g % 12), 'b' || (g % 40), 'd' || (g % 90), "
+            "'r' || g FROM generate_series(1, 20000) g");
+    db.exec("INSERT INTO jalasat (borvinat_id, dat) SELECT g, '14' || lpad((g % 100)::text, 2, '0') || '/01/01' "
+            "FROM generate_series(1, 20000) g");
     db.exec("ANALYZE");
     const Conditions all = contractorConditions(db.dialect(), tables, {});
-    const QString studies = QStringLiteral("SELECT id FROM borvinat WHERE 1=1 ORDER BY ") + db.dialect().persianOrder("city")
-        + QStringLiteral(", ") + db.dialect().persianOrder("rosta") + QStringLiteral(", id");
+    const auto inOrder = [&](const QString &table, const QStringList &columns) {
+        QStringList order;
+        for (const QString &column : columns)
+            order << db.dialect().persianOrder(column);
+        return QStringLiteral("SELECT * FROM %1 WHERE 1=1 ORDER BY %2, id").arg(table, order.join(QStringLiteral(", ")));
+    };
+    const QString studies = inOrder(QStringLiteral("borvinat"), {QStringLiteral("city"), QStringLiteral("rosta")});
+    const QString villages = inOrder(QStringLiteral("abadiha"), {QStringLiteral("city"), QStringLiteral("bakhsh"),
+                                                                 QStringLiteral("dehestan"), QStringLiteral("rosta")});
+    const QString meetings = QStringLiteral("SELECT jalasat.id, borvinat.city FROM jalasat LEFT JOIN borvinat ON "
+                                            "jalasat.borvinat_id = borvinat.id ORDER BY jalasat.dat DESC, jalasat.id DESC");
     for (const auto &[sql, index] : {std::pair{browseContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
                                      std::pair{pickContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
-                                     std::pair{studies, "ix_borvinat_city_rosta_fa"}}) {
+                                     std::pair{studies, "ix_borvinat_city_rosta_fa"},
+                                     std::pair{villages, "ix_abadiha_list_order"}, std::pair{meetings, "ix_jalasat_dat"}}) {
         const QString page = db.dialect().firstRows(sql, 200);
         const ListRows explained = db.list(QStringLiteral("EXPLAIN ") + page, page.contains(u'?') ? all.values() : QVariantList());
         QStringList plan;

@@ -58,6 +58,59 @@ void ListRows::releaseRoom()
     arena_.squeeze();
 }
 
+void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
+{
+    // The rows have all arrived. They are copied into the list's arena and the
+    // result freed: libpq keeps sixteen bytes and a terminator per cell in
+    // small blocks, half as much again as the text; the list keeps eight, and
+    // a cell equal to the one above only once. The cells are written in place,
+    // a list of a million cells being copied in a few milliseconds.
+    const int rows = PQntuples(result), width = int(columns.size());
+    // The result's size bounds its text; room beyond what eight bytes can
+    // point at is not made, and a cell that finds none is kept whole beside it.
+    reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
+    const qsizetype first = cells_.size();
+    cells_.resize(first + qsizetype(rows) * width);
+    Cell *cell = cells_.data() + first;
+    char *const text = arena_.data();
+    int row = 0;
+    for (; row < rows && ListReading::goOn(row); ++row) {
+        for (int c = 0; c < width; ++c, ++cell) {
+            int size = PQgetlength(result, row, c);
+            if (size == 0 && PQgetisnull(result, row, c)) {
+                *cell = {quint32(nullTypes[size_t(c)]), 0, quint32(Kind::Null)};
+                continue;
+            }
+            const char *data = PQgetvalue(result, row, c);
+            const Kind kind = kinds[size_t(c)];
+            unsigned char *bytes = nullptr;
+            if (kind == Kind::Bytes) {
+                size_t unescaped = 0;
+                bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &unescaped);
+                data = reinterpret_cast<const char *>(bytes);
+                size = int(unescaped);
+            }
+            const Cell *above = cell - width;
+            if (rows_ + row > 0 && above->kind == quint32(kind) && above->size == quint32(size)
+                && std::memcmp(text + above->offset, data, size_t(size)) == 0) {
+                *cell = *above;
+            } else if (quint32(size) > largestCell || arena_.size() - arenaUsed_ < size) {
+                *cell = {quint32(others_.size()), 0, quint32(Kind::Other)};
+                others_.push_back(kind == Kind::Bytes ? QVariant(QByteArray(data, size)) : QVariant(QString::fromUtf8(data, size)));
+            } else {
+                std::memcpy(text + arenaUsed_, data, size_t(size));
+                *cell = {quint32(arenaUsed_), quint32(size), quint32(kind)};
+                arenaUsed_ += size;
+            }
+            if (bytes)
+                PQfreemem(bytes);
+        }
+    }
+    cells_.resize(first + qsizetype(row) * width);
+    rows_ += row;
+    releaseRoom();
+}
+
 void ListRows::addNull(int nullType)
 {
     cells_.push_back({quint32(nullType), 0, quint32(Kind::Null)});
@@ -413,34 +466,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r.get(), c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r.get(), c), &nullTypes[size_t(c)]);
     }
-    // The rows have all arrived. They are copied into the list's own arena
-    // and the result freed: libpq keeps sixteen bytes and a terminator per
-    // cell in small blocks, half as much again as the text; the list keeps
-    // eight, and a cell equal to the one above only once. A reading that shows
-    // its progress still hears of the rows step by step, and one told to stop
-    // keeps the head it had.
-    const int rows = PQntuples(r.get());
-    out.reserveRows(rows);
-    out.reserveText(PQresultMemorySize(r.get()));
-    for (int row = 0; row < rows && ListReading::goOn(row); ++row) {
-        out.addRow();
-        for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(r.get(), row, c)) {
-                out.addNull(nullTypes[size_t(c)]);
-                continue;
-            }
-            const char *data = PQgetvalue(r.get(), row, c);
-            if (kinds[size_t(c)] != ListRows::Kind::Bytes) {
-                out.addText(kinds[size_t(c)], data, PQgetlength(r.get(), row, c));
-                continue;
-            }
-            size_t size = 0;
-            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
-            out.addText(ListRows::Kind::Bytes, reinterpret_cast<const char *>(bytes), qsizetype(size));
-            PQfreemem(bytes);
-        }
-    }
-    out.releaseRoom();
+    out.addResult(r.get(), kinds, nullTypes);
     return out;
 }
 

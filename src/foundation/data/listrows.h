@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <vector>
 
+struct pg_result;
+
 namespace bv {
 
 class ListRows {
@@ -55,6 +57,9 @@ public:
     // once the last cell is in.
     void reserveText(qint64 bytes);
     void releaseRoom();
+    // The rows of a PostgreSQL result, `kinds` and `nullTypes` per column,
+    // after `columns` is set; a reading told to stop keeps the head it had.
+    void addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes);
     void addRow() { ++rows_; }
     void addNull(int nullType);
     void addText(Kind kind, const char *utf8, qsizetype size);
