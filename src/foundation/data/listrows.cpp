@@ -70,6 +70,8 @@ void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds
     // point at is not made, and a cell that finds none is kept whole beside it.
     reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
     const qsizetype first = cells_.size();
+    // Reserved first: a growing resize would make room for more.
+    cells_.reserve(first + qsizetype(rows) * width);
     cells_.resize(first + qsizetype(rows) * width);
     Cell *cell = cells_.data() + first;
     char *const text = arena_.data();
