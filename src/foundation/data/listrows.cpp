@@ -63,8 +63,7 @@ void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds
     // The rows have all arrived. They are copied into the list's arena and the
     // result freed: libpq keeps sixteen bytes and a terminator per cell in
     // small blocks, half as much again as the text; the list keeps eight, and
-    // a cell equal to the one above only once. The cells are written in place,
-    // a list of a million cells being copied in a few milliseconds.
+    // a cell equal to the one above only once, written in place in one pass.
     const int rows = PQntuples(result), width = int(columns.size());
     // The result's size bounds its text; room beyond what eight bytes can
     // point at is not made, and a cell that finds none is kept whole beside it.
