@@ -136,13 +136,15 @@ void rememberUser(const QString &us)
 
 QStringList provinceNames(const Db &db)
 {
-    QStringList names;
-    for (const QVariantList &r :
-         db.select(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
-                   + db.dialect().persianOrder(QStringLiteral("ostan")))
-             .rows)
-        names << r[0].toString();
-    return names;
+    return db.column(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
+                     + db.dialect().persianOrder(QStringLiteral("ostan")));
+}
+
+QStringList countyNames(const Db &db, const QString &province)
+{
+    return db.column(QStringLiteral("SELECT city FROM abadiha WHERE ostan = ? GROUP BY city ORDER BY ")
+                         + db.dialect().persianOrder(QStringLiteral("city")),
+                     {province});
 }
 
 bool userNameTaken(const Db &db, const QString &us, qint64 exceptId)

@@ -48,10 +48,12 @@ QString rememberedUserFile();
 QString rememberedUser();
 void rememberUser(const QString &us);
 
-// True when another account (not `exceptId`) has the user name.
 // The provinces of the village registry in Persian order, for an account's province.
 QStringList provinceNames(const Db &db);
+// The counties of `province` in the village registry, in Persian order.
+QStringList countyNames(const Db &db, const QString &province);
 
+// True when another account (not `exceptId`) has the user name.
 bool userNameTaken(const Db &db, const QString &us, qint64 exceptId = 0);
 // Inserts an account (password hashed) and logs it; returns its id.
 qint64 insertAccount(const Db &db, const Account &account, const QString &password, const QString &actingUser);

@@ -193,28 +193,23 @@ void payam::markRead()
     updateMenuCaption();
 }
 
+namespace {
+// The sender or recipient of message `id`, when one is chosen, in a message box.
+void showParty(const QVariant &id, Party party)
+{
+    if (id.isValid())
+        showingDbErrors([&] { ui().message(partyLabel(dm().main(), id.toLongLong(), party)); });
+}
+}  // namespace
+
 void payam::showSender()
 {
-    const QVariant id = DBGrid1->currentId();
-    if (!id.isValid())
-        return;
-    try {
-        ui().message(partyLabel(dm().main(), id.toLongLong(), Party::Sender));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showParty(DBGrid1->currentId(), Party::Sender);
 }
 
 void payam::showRecipient()
 {
-    const QVariant id = DBGrid1->currentId();
-    if (!id.isValid())
-        return;
-    try {
-        ui().message(partyLabel(dm().main(), id.toLongLong(), Party::Recipient));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showParty(DBGrid1->currentId(), Party::Recipient);
 }
 
 bool payam::refuseUnlessAdmin()

@@ -56,6 +56,19 @@ QString boxName(const QString &key)
 {
     return key == QLatin1String("seting") ? QStringLiteral("set") : key;
 }
+
+// Saves a part of the shown account through the part's guard and says `done`;
+// another clerk's change meanwhile is offered as a `reload` of the account.
+void saveAccountPart(RowGuard &guard, const std::function<void(const Db &)> &write,
+                     const std::function<void()> &reload, const QString &done)
+{
+    saveShowing(
+        [&] {
+            const Db &db = dm().main();
+            return guard.save(db, [&] { write(db); }, [&](const Row &) { reload(); });
+        },
+        done);
+}
 }  // namespace
 
 users::users(QWidget *parent) : QDialog(parent)
@@ -222,14 +235,9 @@ void users::resetFilters()
     list_loc->clear();
     shahrestan->clear();
     try {
-        const Db &db = dm().main();
         ostan->blockSignals(true);
         ostan->clear();
-        for (const QVariantList &r :
-             db.select(QStringLiteral("SELECT ostan FROM abadiha WHERE ostan IS NOT NULL GROUP BY ostan ORDER BY ")
-                       + db.dialect().persianOrder(QStringLiteral("ostan")))
-                 .rows)
-            ostan->addItem(r[0].toString());
+        ostan->addItems(provinceNames(dm().main()));
         ostan->setCurrentIndex(-1);
         ostan->blockSignals(false);
     } catch (const DbError &e) {
@@ -301,16 +309,9 @@ void users::saveRights()
     std::map<QString, PageRights> rights;
     for (const auto &[key, boxes] : rightBoxes)
         rights[key] = {boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked(), boxes[3]->isChecked()};
-    try {
-        const Db &db = dm().main();
-        if (!rightsGuard_.save(
-                db, [&] { bv::saveRights(db, shownAccountId_, rights); }, [this](const Row &) { loadCurrentAccount(); }))
-            return;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("ثبت شد"));
+    saveAccountPart(
+        rightsGuard_, [&](const Db &db) { bv::saveRights(db, shownAccountId_, rights); },
+        [this] { loadCurrentAccount(); }, QStringLiteral("ثبت شد"));
 }
 
 void users::saveCounties()
@@ -320,16 +321,9 @@ void users::saveCounties()
     QStringList counties;
     for (int i = 0; i < list_loc->count(); ++i)
         counties << list_loc->item(i)->text();
-    try {
-        const Db &db = dm().main();
-        if (!countiesGuard_.save(
-                db, [&] { bv::saveCounties(db, shownAccountId_, counties); }, [this](const Row &) { loadCurrentAccount(); }))
-            return;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("دسترسي ها بروز شد"));
+    saveAccountPart(
+        countiesGuard_, [&](const Db &db) { bv::saveCounties(db, shownAccountId_, counties); },
+        [this] { loadCurrentAccount(); }, QStringLiteral("دسترسي ها بروز شد"));
 }
 
 void users::fillCounties()
@@ -338,12 +332,7 @@ void users::fillCounties()
     if (ostan->currentText().isEmpty())
         return;
     try {
-        const Db &db = dm().main();
-        for (const QVariantList &r : db.select(QStringLiteral("SELECT city FROM abadiha WHERE ostan = ? GROUP BY city ORDER BY ")
-                                                   + db.dialect().persianOrder(QStringLiteral("city")),
-                                               {ostan->currentText()})
-                                         .rows)
-            shahrestan->addItem(r[0].toString());
+        shahrestan->addItems(countyNames(dm().main(), ostan->currentText()));
     } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
     }

@@ -43,17 +43,15 @@ const std::vector<Field> &fields()
             {QStringLiteral("zaribMantaghe"), QStringLiteral("ضريب استان")},
             {QStringLiteral("zaribDori"), QStringLiteral("ضريب دوري")},
         };
-        const schema::Table *table = schema::findTable("abadiha");
-        if (!table)
+        if (!schema::findTable("abadiha"))
             throw std::logic_error("abadiha is not in the schema");
         std::vector<Field> out;
         for (const auto &[column, label] : labels) {
             Field f{column, label};
-            for (const schema::Column &c : table->columns)
-                if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
-                    f.type = c.type;
-                    f.width = c.width;
-                }
+            if (const schema::Column *c = schema::findColumn("abadiha", column.toLatin1().constData())) {
+                f.type = c->type;
+                f.width = c->width;
+            }
             out.push_back(f);
         }
         return out;

@@ -218,15 +218,11 @@ bool moshaveran_ins::saveEdit()
 {
     if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
-    const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return guard_.save(
-                db,
-                [&] { consultants::editJob(db, editedId_, typed(), tickedOffices(), session().karbar, shownOffices_); },
-                [this](const Row &) { startEdit(editedId_); });
+    return form_->saveEditAndClose(
+        [&](const Db &db) {
+            consultants::editJob(db, editedId_, typed(), tickedOffices(), session().karbar, shownOffices_);
         },
-        EntryForm::editedText, [this] { emit saved(editedId_); });
+        [this](const Row &) { startEdit(editedId_); }, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

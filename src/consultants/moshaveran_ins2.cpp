@@ -1,7 +1,6 @@
 #include "moshaveran_ins2.h"
 
 #include "dateedit.h"
-#include "dm.h"
 #include "entryform.h"
 #include "interaction.h"
 #include "moshaveran_steps.h"
@@ -70,14 +69,9 @@ bool moshaveran_ins2::saveLater()
 {
     if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
-    const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return guard_.save(
-                db, [&] { consultants::saveLaterSteps(db, editedId_, typed(), session().karbar); },
-                [this](const Row &) { startLater(editedId_); });
-        },
-        EntryForm::editedText, [this] { emit saved(editedId_); });
+    return form_->saveEditAndClose(
+        [&](const Db &db) { consultants::saveLaterSteps(db, editedId_, typed(), session().karbar); },
+        [this](const Row &) { startLater(editedId_); }, [this] { emit saved(editedId_); });
 }
 
 }  // namespace bv

@@ -104,6 +104,15 @@ namespace {
 {
     throw TemplateError(QStringLiteral("template %1 has no %2 \"%3\"").arg(templateName, what, name));
 }
+
+// The elements found by `name`; unknown() when there is none.
+template <class Found>
+Found existing(Found found, const QString &templateName, const QString &what, const QString &name)
+{
+    if (found.empty())
+        unknown(templateName, what, name);
+    return found;
+}
 }  // namespace
 
 bool Document::hasLabel(const QString &name) const
@@ -243,35 +252,27 @@ void Document::setFontSize(const QString &nameOrGroup, double points)
 
 void Document::setVisible(const QString &name, bool visible)
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("element"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("element"), name);
     for (Element *e : found)
         e->visible = visible;
 }
 
 bool Document::isVisible(const QString &name) const
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("element"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("element"), name);
     return found.front()->visible;
 }
 
 void Document::setFill(const QString &name, const QColor &colour)
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("box"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("box"), name);
     for (Element *e : found)
         e->fill = colour;
 }
 
 QColor Document::fill(const QString &name) const
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("box"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("box"), name);
     return found.front()->fill;
 }
 
@@ -284,9 +285,7 @@ bool crossBox(const Element *e)
 
 bool Document::isCrossBox(const QString &name) const
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("box"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("box"), name);
     return std::all_of(found.begin(), found.end(), crossBox);
 }
 
@@ -330,18 +329,14 @@ void Document::bringToFront(const QString &name)
     for (const Band &b : t_.bands)
         for (const Element &e : b.elements)
             top = std::max(top, e.z);
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("element"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("element"), name);
     for (Element *e : found)
         e->z = top + 1;
 }
 
 int Document::zOrder(const QString &name) const
 {
-    const auto found = elements(name);
-    if (found.empty())
-        unknown(t_.name, QStringLiteral("element"), name);
+    const auto found = existing(elements(name), t_.name, QStringLiteral("element"), name);
     return found.front()->z;
 }
 

@@ -227,10 +227,7 @@ void setAgreementWords(Document &doc, const QString &protTyp)
 
 std::optional<Decimal> operand(const QString &text)
 {
-    const NumberReading r = readNumber(text, Grouping::Allowed);
-    if (!r.ok())
-        return std::nullopt;
-    return r.value;
+    return readDecimal(text, Grouping::Allowed);
 }
 
 QString guarded(const QStringList &operands, const std::function<Decimal(const std::vector<Decimal> &)> &compute)

@@ -99,18 +99,25 @@ public:
         return f;
     }
 
+    // The value `name` stands for among `choices`; the template fails naming
+    // `what` when it is none of them.
+    template <class Value>
+    Value named(const QString &name, const QHash<QString, Value> &choices, const char *what) const
+    {
+        const auto it = choices.find(name);
+        if (it == choices.end())
+            fail(QStringLiteral("unknown %1 \"%2\"").arg(QLatin1String(what), name));
+        return *it;
+    }
+
     HAlign align(const QJsonValue &v, HAlign fallback) const
     {
-        if (v.isUndefined())
-            return fallback;
-        const QString s = v.toString();
-        if (s == QLatin1String("right"))
-            return HAlign::Right;
-        if (s == QLatin1String("center"))
-            return HAlign::Center;
-        if (s == QLatin1String("left"))
-            return HAlign::Left;
-        fail(QStringLiteral("unknown alignment \"%1\"").arg(s));
+        static const QHash<QString, HAlign> aligns = {
+            {QStringLiteral("right"), HAlign::Right},
+            {QStringLiteral("center"), HAlign::Center},
+            {QStringLiteral("left"), HAlign::Left},
+        };
+        return v.isUndefined() ? fallback : named(v.toString(), aligns, "alignment");
     }
 
     QColor color(const QJsonValue &v, const QColor &fallback) const
@@ -141,10 +148,7 @@ public:
             {QStringLiteral("paragraph"), ElementKind::Paragraph},
             {QStringLiteral("mark"), ElementKind::Mark},
         };
-        const auto it = kinds.find(type);
-        if (it == kinds.end())
-            fail(QStringLiteral("unknown element type \"%1\"").arg(type));
-        return *it;
+        return named(type, kinds, "element type");
     }
 
     BandKind bandKind(const QString &k) const
@@ -157,24 +161,17 @@ public:
             {QStringLiteral("summary"), BandKind::Summary},
             {QStringLiteral("pageFooter"), BandKind::PageFooter},
         };
-        const auto it = kinds.find(k);
-        if (it == kinds.end())
-            fail(QStringLiteral("unknown band kind \"%1\"").arg(k));
-        return *it;
+        return named(k, kinds, "band kind");
     }
 
     MarkStyle markStyle(const QJsonValue &v, MarkStyle fallback) const
     {
-        if (v.isUndefined())
-            return fallback;
-        const QString s = v.toString();
-        if (s == QLatin1String("fill"))
-            return MarkStyle::Fill;
-        if (s == QLatin1String("cross"))
-            return MarkStyle::Cross;
-        if (s == QLatin1String("star"))
-            return MarkStyle::Star;
-        fail(QStringLiteral("unknown mark style \"%1\"").arg(s));
+        static const QHash<QString, MarkStyle> styles = {
+            {QStringLiteral("fill"), MarkStyle::Fill},
+            {QStringLiteral("cross"), MarkStyle::Cross},
+            {QStringLiteral("star"), MarkStyle::Star},
+        };
+        return v.isUndefined() ? fallback : named(v.toString(), styles, "mark style");
     }
 
     // "equals": one value or a list of them.
@@ -423,20 +420,18 @@ public:
         t.bound = root.value(QLatin1String("bound")).toBool(false);
 
         const QJsonObject page = root.value(QLatin1String("page")).toObject();
-        const QString size = page.value(QLatin1String("size")).toString(QStringLiteral("A4"));
-        if (size == QLatin1String("A4"))
-            t.page.size = QPageSize::A4;
-        else if (size == QLatin1String("A5"))
-            t.page.size = QPageSize::A5;
-        else if (size == QLatin1String("Letter"))
-            t.page.size = QPageSize::Letter;
-        else
-            fail(QStringLiteral("unknown paper \"%1\"").arg(size));
-        const QString orientation = page.value(QLatin1String("orientation")).toString(QStringLiteral("portrait"));
-        if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
-            fail(QStringLiteral("unknown orientation \"%1\"").arg(orientation));
-        t.page.orientation =
-            orientation == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait;
+        static const QHash<QString, QPageSize::PageSizeId> papers = {
+            {QStringLiteral("A4"), QPageSize::A4},
+            {QStringLiteral("A5"), QPageSize::A5},
+            {QStringLiteral("Letter"), QPageSize::Letter},
+        };
+        static const QHash<QString, QPageLayout::Orientation> orientations = {
+            {QStringLiteral("portrait"), QPageLayout::Portrait},
+            {QStringLiteral("landscape"), QPageLayout::Landscape},
+        };
+        t.page.size = named(page.value(QLatin1String("size")).toString(QStringLiteral("A4")), papers, "paper");
+        t.page.orientation = named(page.value(QLatin1String("orientation")).toString(QStringLiteral("portrait")),
+                                   orientations, "orientation");
         const QJsonObject m = page.value(QLatin1String("margins")).toObject();
         t.page.margins = QMarginsF(m.value(QLatin1String("left")).toDouble(10), m.value(QLatin1String("top")).toDouble(10),
                                    m.value(QLatin1String("right")).toDouble(10),

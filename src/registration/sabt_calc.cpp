@@ -6,15 +6,13 @@ namespace {
 // Areas, counts and coefficients refuse grouping commas, so "1,2" is never 12.
 std::optional<Decimal> figure(const QString &text)
 {
-    const NumberReading r = readNumber(text, Grouping::Refused);
-    return r.ok() ? std::optional<Decimal>(r.value) : std::nullopt;
+    return readDecimal(text, Grouping::Refused);
 }
 
 // A price typed in rials may be grouped.
 std::optional<Decimal> price(const QString &text)
 {
-    const NumberReading r = readNumber(text, Grouping::Allowed);
-    return r.ok() ? std::optional<Decimal>(r.value) : std::nullopt;
+    return readDecimal(text, Grouping::Allowed);
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "activitylog.h"
 #include "money.h"
-#include "rowsql.h"
 #include "schema_tables.h"
 
 #include <cstdint>
@@ -63,10 +62,8 @@ const QSet<QString> &hectarePrices()
 
 schema::ColType columnType(const QString &column)
 {
-    for (const schema::Column &c : schema::findTable("sabti")->columns)
-        if (column == QLatin1String(c.name))
-            return c.type;
-    return schema::ColType::NVarChar;
+    const schema::Column *c = schema::findColumn("sabti", column.toLatin1().constData());
+    return c ? c->type : schema::ColType::NVarChar;
 }
 
 QString logText(const QString &action, const JobTexts &typed, const QString &user)
@@ -143,22 +140,14 @@ bool jobExists(const Db &db, const JobTexts &typed)
 
 qint64 registerJob(const Db &db, const JobTexts &typed, const JobValues &values, const QString &user)
 {
-    qint64 id = 0;
-    db.transaction([&] {
-        id = db.insert(insertSql(QStringLiteral("sabti"), jobColumns()), values.values);
-        writeLog(db, user, logText(QStringLiteral(" ثبت ثبتي جديد  "), typed, user));
-    });
-    return id;
+    return insertLogged(db, QStringLiteral("sabti"), jobColumns(), values.values, user,
+                        logText(QStringLiteral(" ثبت ثبتي جديد  "), typed, user));
 }
 
 void editJob(const Db &db, qint64 id, const JobTexts &typed, const JobValues &values, const QString &user)
 {
-    QVariantList bound = values.values;
-    bound << id;
-    db.transaction([&] {
-        db.exec(updateByIdSql(QStringLiteral("sabti"), jobColumns()), bound);
-        writeLog(db, user, logText(QStringLiteral(" ويرايش ثبتي  "), typed, user));
-    });
+    updateLogged(db, QStringLiteral("sabti"), jobColumns(), id, values.values, user,
+                 logText(QStringLiteral(" ويرايش ثبتي  "), typed, user));
 }
 
 QString priceList(const QString &method, PriceUnit unit)

@@ -165,16 +165,6 @@ QStringList distinctSorted(const Db &db, const QString &table, const QString &co
 }
 }  // namespace
 
-QStringList countyItems(const Db &db)
-{
-    return distinctSorted(db, QStringLiteral("abadiha"), QStringLiteral("city"));
-}
-
-QStringList villageItems(const Db &db)
-{
-    return distinctSorted(db, QStringLiteral("abadiha"), QStringLiteral("rosta"));
-}
-
 QStringList contractorItems(const Db &db)
 {
     return distinctSorted(db, QStringLiteral("sabti_peyman"), QStringLiteral("company"))

@@ -47,10 +47,8 @@ const QSet<QString> &jobMoneyColumns();
 // The spreadsheet's fifteen headings; other columns keep their names.
 const Headings &jobExportHeadings();
 
-// The drop-downs: counties and villages of the registry, and the non-empty
-// companies then the non-empty family names of the registration contractors.
-QStringList countyItems(const Db &db);
-QStringList villageItems(const Db &db);
+// The contractor drop-down: the non-empty companies then the non-empty family
+// names of the registration contractors.
 QStringList contractorItems(const Db &db);
 
 // Letters of the job, which its deletion keeps.

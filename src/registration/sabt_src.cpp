@@ -12,6 +12,7 @@
 #include "sabti_mokatebat.h"
 #include "sabti_peyman.h"
 #include "sabti_peyman_ins.h"
+#include "villages.h"
 #include "widgets.h"
 #include "windows.h"
 
@@ -79,8 +80,8 @@ void sabt_src::fillChoices()
 {
     showingDbErrors([this] {
         const Db &db = dm().main();
-        refillChoices(city, sabt::countyItems(db));
-        refillChoices(rosta, sabt::villageItems(db));
+        refillChoices(city, villageChoices(db, VillageLevel::County));
+        refillChoices(rosta, villageChoices(db, VillageLevel::Village));
         refillChoices(peymankar, sabt::contractorItems(db));
     });
 }

@@ -1,31 +1,10 @@
 #include "borvinat_pic_search.h"
 
-#include "schema_tables.h"
+#include "attachment_listing.h"
 
 namespace bv::studies {
 
 namespace {
-
-const QString from = QStringLiteral(" FROM borvinat_pic LEFT JOIN borvinat ON borvinat_pic.borvinat_id = borvinat.id");
-
-const QString &listedColumns()
-{
-    static const QString columns = [] {
-        const QStringList place = {QStringLiteral("city"), QStringLiteral("bakhsh"), QStringLiteral("dehestan"),
-                                   QStringLiteral("rosta")};
-        QStringList out = {QStringLiteral("borvinat_pic.id"), QStringLiteral("borvinat_pic.borvinat_id"),
-                           QStringLiteral("borvinat_pic.cmt"), QStringLiteral("borvinat_pic.pictyp")};
-        for (const QString &name : place)
-            out << QStringLiteral("borvinat.") + name;
-        for (const schema::Column &c : schema::findTable("borvinat")->columns) {
-            const QString name = QString::fromLatin1(c.name);
-            if (name != QLatin1String("id") && !place.contains(name))
-                out << QStringLiteral("borvinat.") + name;
-        }
-        return out.join(QStringLiteral(", "));
-    }();
-    return columns;
-}
 
 QString body(const QString &city, const QString &rosta, const QString &cmt)
 {
@@ -54,24 +33,22 @@ Conditions picConditions(const Dialect &dialect, const PicFilters &f)
 
 QString picCountSql(const Conditions &conditions)
 {
-    return QStringLiteral("SELECT COUNT(borvinat_pic.id)") + from + conditions.where();
+    return ownedAttachmentCountSql(attachment::borvinat_pic(), conditions);
 }
 
 QString picListSql(const Conditions &conditions)
 {
-    return QStringLiteral("SELECT ") + listedColumns() + from + conditions.where()
-        + QStringLiteral(" ORDER BY borvinat_pic.id");
+    return ownedAttachmentListSql(attachment::borvinat_pic(), conditions);
 }
 
 int countPics(const Db &db, const Conditions &conditions)
 {
-    return db.scalar(picCountSql(conditions), conditions.values()).toInt();
+    return countOwnedAttachments(db, attachment::borvinat_pic(), conditions);
 }
 
 ListRows searchPics(const Db &db, const Conditions &conditions, int limit)
 {
-    const QString sql = picListSql(conditions);
-    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
+    return listOwnedAttachments(db, attachment::borvinat_pic(), conditions, limit);
 }
 
 QString picSavedPath(const QString &prefix, int number, const QString &city, const QString &rosta, const QString &cmt,

@@ -2,7 +2,6 @@
 
 #include "activitylog.h"
 #include "peymankaran.h"
-#include "rowsql.h"
 
 namespace bv::study {
 
@@ -130,22 +129,14 @@ bool studyExists(const Db &db, const TypedTexts &t)
 
 qint64 registerStudy(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
-    qint64 id = 0;
-    db.transaction([&] {
-        id = db.insert(insertSql(QStringLiteral("borvinat"), studyColumns()), values.values);
-        writeLog(db, user, logText(QStringLiteral(" ثبت مطالعه جديد  "), typed, user));
-    });
-    return id;
+    return insertLogged(db, QStringLiteral("borvinat"), studyColumns(), values.values, user,
+                        logText(QStringLiteral(" ثبت مطالعه جديد  "), typed, user));
 }
 
 void editStudy(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
-    QVariantList bound = values.values;
-    bound << id;
-    db.transaction([&] {
-        db.exec(updateByIdSql(QStringLiteral("borvinat"), studyColumns()), bound);
-        writeLog(db, user, logText(QStringLiteral(" ويرايش مطالعه  "), typed, user));
-    });
+    updateLogged(db, QStringLiteral("borvinat"), studyColumns(), id, values.values, user,
+                 logText(QStringLiteral(" ويرايش مطالعه  "), typed, user));
 }
 
 Row studyContractor(const Db &db, const Row &study)

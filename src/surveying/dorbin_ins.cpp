@@ -98,14 +98,9 @@ bool dorbin_ins::edit()
         ui().message(missing, MessageKind::Warning);
         return false;
     }
-    const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return guard_.save(
-                db, [&] { survey::updateCamera(db, editedId_, typed(), session().karbar); },
-                [this](const Row &stored) { startEdit(editedId_, stored); });
-        },
-        EntryForm::editedText, [this] { emit saved(); });
+    return form_->saveEditAndClose(
+        [&](const Db &db) { survey::updateCamera(db, editedId_, typed(), session().karbar); },
+        [this](const Row &stored) { startEdit(editedId_, stored); }, [this] { emit saved(); });
 }
 
 }  // namespace bv

@@ -10,16 +10,13 @@ namespace {
 std::optional<Decimal> factor(const QString &text)
 {
     QString t = text;
-    t.replace(QLatin1Char('/'), QLatin1Char('.'));
-    const NumberReading r = readNumber(t, Grouping::Refused);
-    return r.ok() ? std::optional<Decimal>(r.value) : std::nullopt;
+    return readDecimal(t.replace(QLatin1Char('/'), QLatin1Char('.')), Grouping::Refused);
 }
 
 // A typed amount, grouping commas allowed. Empty is not a number.
 std::optional<Decimal> amount(const QString &text)
 {
-    const NumberReading r = readNumber(text, Grouping::Allowed);
-    return r.ok() ? std::optional<Decimal>(r.value) : std::nullopt;
+    return readDecimal(text, Grouping::Allowed);
 }
 }  // namespace
 

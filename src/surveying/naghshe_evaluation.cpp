@@ -17,10 +17,7 @@ std::optional<Decimal> wholeNumber(const QString &typed)
     const QString text = normalizeInput(typed);
     if (text.contains(QLatin1Char('.')))
         return std::nullopt;
-    const NumberReading r = readNumber(text, Grouping::Refused);
-    if (!r.ok())
-        return std::nullopt;
-    return r.value;
+    return readDecimal(text, Grouping::Refused);
 }
 
 // A typed score as bound: an empty box is 0.

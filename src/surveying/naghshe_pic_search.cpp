@@ -1,9 +1,9 @@
 #include "naghshe_pic_search.h"
 
+#include "attachment_listing.h"
 #include "attachments.h"
 #include "filesafety.h"
 #include "naghshe_evaluation.h"
-#include "schema_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,29 +11,6 @@
 namespace bv::survey {
 
 namespace {
-
-const QString from = QStringLiteral(" FROM naghshe_pic LEFT JOIN naghshe ON naghshe_pic.naghshe_id = naghshe.id");
-
-// The listed columns: the attachment's but its file, the project's place,
-// then the project's other columns but the two names the attachment uses.
-const QString &listedColumns()
-{
-    static const QString columns = [] {
-        const QStringList place = {QStringLiteral("city"), QStringLiteral("bakhsh"), QStringLiteral("dehestan"),
-                                   QStringLiteral("rosta")};
-        QStringList out = {QStringLiteral("naghshe_pic.id"), QStringLiteral("naghshe_pic.naghshe_id"),
-                           QStringLiteral("naghshe_pic.cmt"), QStringLiteral("naghshe_pic.pictyp")};
-        for (const QString &name : place)
-            out << QStringLiteral("naghshe.") + name;
-        for (const schema::Column &c : schema::findTable("naghshe")->columns) {
-            const QString name = QString::fromLatin1(c.name);
-            if (name != QLatin1String("id") && name != QLatin1String("cmt") && !place.contains(name))
-                out << QStringLiteral("naghshe.") + name;
-        }
-        return out.join(QStringLiteral(", "));
-    }();
-    return columns;
-}
 
 QString joinedName(const QStringList &parts)
 {
@@ -59,24 +36,22 @@ Conditions attachmentConditions(const Dialect &dialect, const AttachmentFilters 
 
 QString attachmentCountSql(const Conditions &conditions)
 {
-    return QStringLiteral("SELECT COUNT(naghshe_pic.id)") + from + conditions.where();
+    return ownedAttachmentCountSql(attachment::naghshe_pic(), conditions);
 }
 
 QString attachmentListSql(const Conditions &conditions)
 {
-    return QStringLiteral("SELECT ") + listedColumns() + from + conditions.where()
-        + QStringLiteral(" ORDER BY naghshe_pic.id");
+    return ownedAttachmentListSql(attachment::naghshe_pic(), conditions);
 }
 
 int countAttachments(const Db &db, const Conditions &conditions)
 {
-    return db.scalar(attachmentCountSql(conditions), conditions.values()).toInt();
+    return countOwnedAttachments(db, attachment::naghshe_pic(), conditions);
 }
 
 ListRows searchAttachments(const Db &db, const Conditions &conditions, int limit)
 {
-    const QString sql = attachmentListSql(conditions);
-    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, conditions.values());
+    return listOwnedAttachments(db, attachment::naghshe_pic(), conditions, limit);
 }
 
 QStringList placeChoices(const Db &db, Place place)

@@ -44,6 +44,30 @@ TEST(Template, RulesOfTheFileAreChecked)
         {"type": "text", "text": "x", "x": 140, "y": 0, "w": 50, "h": 5}]}]})"));
 }
 
+TEST(Template, AnUnknownNameIsRefusedByWhatItNames)
+{
+    const auto refusal = [](const char *json) {
+        try {
+            parse(json);
+        } catch (const TemplateError &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(refusal(R"({"page": {"orientation": "upright"}, "bands": []})")
+                    .endsWith(QStringLiteral("unknown orientation \"upright\"")));
+    EXPECT_TRUE(refusal(R"({"bands": [{"kind": "footer", "height": 10}]})")
+                    .endsWith(QStringLiteral("unknown band kind \"footer\"")));
+    EXPECT_TRUE(refusal(R"({"bands": [{"kind": "detail", "height": 10, "elements": [
+        {"type": "text", "text": "x", "align": "justify", "x": 0, "y": 0, "w": 10, "h": 5}]}]})")
+                    .endsWith(QStringLiteral("unknown alignment \"justify\"")));
+    EXPECT_TRUE(refusal(R"({"bands": [{"kind": "detail", "height": 10, "elements": [
+        {"type": "tick", "name": "t", "style": "dot", "x": 0, "y": 0, "w": 5, "h": 5}]}]})")
+                    .endsWith(QStringLiteral("unknown mark style \"dot\"")));
+    // A name left out takes its default.
+    EXPECT_EQ(parse(R"({"bands": []})").page.orientation, QPageLayout::Portrait);
+}
+
 TEST(Template, PaperSizesAndOrientation)
 {
     const Template a5 = parse(R"({"page": {"size": "A5"}, "bands": []})");

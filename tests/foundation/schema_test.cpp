@@ -182,6 +182,18 @@ TEST(SchemaDdl, SqlServerStatements)
                              "N'ک', N'ك')"));
 }
 
+TEST(SchemaColumns, FoundByNameWhateverTheCase)
+{
+    const schema::Column *code = schema::findColumn("Naghshe", "COD");
+    ASSERT_NE(code, nullptr);
+    EXPECT_STREQ(code->name, "cod");
+    const schema::Column *x = schema::findColumn("borvinat", "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_STREQ(x->name, "X");
+    EXPECT_EQ(schema::findColumn("naghshe", "no_such_column"), nullptr);
+    EXPECT_EQ(schema::findColumn("no_such_table", "cod"), nullptr);
+}
+
 TEST(SchemaBuilderWindow, AsksForTheAdministratorPasswordAndReports)
 {
     QTemporaryDir dir;

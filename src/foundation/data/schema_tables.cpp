@@ -904,4 +904,16 @@ const Table *findTable(const char *name)
     return nullptr;
 }
 
+const Column *findColumn(const char *table, const char *column)
+{
+    const Table *t = findTable(table);
+    if (t == nullptr || column == nullptr)
+        return nullptr;
+    for (const Column &c : t->columns) {
+        if (sameNameIgnoringCase(c.name, column))
+            return &c;
+    }
+    return nullptr;
+}
+
 }  // namespace bv::schema

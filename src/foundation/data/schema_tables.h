@@ -60,5 +60,8 @@ const std::vector<Table> &allTables();
 
 // A table by name, compared without regard to case; nullptr when unknown.
 const Table *findTable(const char *name);
+// A column of `table` by name, both compared without regard to case; nullptr
+// when either is unknown.
+const Column *findColumn(const char *table, const char *column);
 
 }  // namespace bv::schema

@@ -9,11 +9,8 @@ namespace bv {
 namespace {
 schema::ColType columnType(const QString &table, const QString &column)
 {
-    if (const schema::Table *t = schema::findTable(table.toUtf8().constData()))
-        for (const schema::Column &c : t->columns)
-            if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-                return c.type;
-    return schema::ColType::NVarChar;
+    const schema::Column *c = schema::findColumn(table.toUtf8().constData(), column.toUtf8().constData());
+    return c ? c->type : schema::ColType::NVarChar;
 }
 
 // A typed measure: "/" was the point of older values.

@@ -2,6 +2,7 @@
 
 #include "conditions.h"
 #include "dates.h"
+#include "rowsql.h"
 #include "schema_tables.h"
 
 #include <QHostInfo>
@@ -42,11 +43,8 @@ namespace {
 // The width of a text column of `log`.
 int logWidth(const char *column)
 {
-    static const schema::Table *table = schema::findTable("log");
-    for (const schema::Column &c : table->columns)
-        if (qstrcmp(c.name, column) == 0)
-            return c.width;
-    return 0;
+    const schema::Column *c = schema::findColumn("log", column);
+    return c ? c->width : 0;
 }
 
 QString fit(const QString &value, const char *column)
@@ -75,6 +73,27 @@ ListRows searchLog(const Db &db, const LogFilter &filter)
     // Rows of one server second keep the order they were written in.
     return db.list(QStringLiteral("select * from log") + where.where() + QStringLiteral(" order by saat_sys desc, id desc"),
                      where.values());
+}
+
+qint64 insertLogged(const Db &db, const QString &table, const QStringList &columns, const QVariantList &values,
+                    const QString &user, const QString &description)
+{
+    qint64 id = 0;
+    db.transaction([&] {
+        id = db.insert(insertSql(table, columns), values);
+        writeLog(db, user, description);
+    });
+    return id;
+}
+
+void updateLogged(const Db &db, const QString &table, const QStringList &columns, qint64 id, QVariantList values,
+                  const QString &user, const QString &description)
+{
+    values << id;
+    db.transaction([&] {
+        db.exec(updateByIdSql(table, columns), values);
+        writeLog(db, user, description);
+    });
 }
 
 bool deleteLogged(const Db &db, const QString &table, qint64 id, std::initializer_list<Dependent> dependents,

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <initializer_list>
 #include <optional>
@@ -38,6 +39,15 @@ QString logTime(const QTime &time);
 // fail the row. Throws DbError; call it inside the action's transaction so that
 // the action and its row stand or fall together.
 void writeLog(const Db &db, const QString &user, const QString &description);
+
+// Inserts a row of `columns` into `table` and logs `description` for `user`,
+// in one transaction; the new row's id. The names come from the code.
+qint64 insertLogged(const Db &db, const QString &table, const QStringList &columns, const QVariantList &values,
+                    const QString &user, const QString &description);
+// Writes `columns` of row `id` of `table` and logs `description` for `user`,
+// in one transaction.
+void updateLogged(const Db &db, const QString &table, const QStringList &columns, qint64 id, QVariantList values,
+                  const QString &user, const QString &description);
 
 // A table that hangs on a record, by the column holding the record's id.
 struct Dependent {

@@ -47,11 +47,17 @@ AttachmentTable document(const char *name, const QString &caption, SaveMode save
 
 int columnWidth(const char *table, const char *column)
 {
-    if (const schema::Table *t = schema::findTable(table))
-        for (const schema::Column &c : t->columns)
-            if (QString::fromLatin1(c.name) == QLatin1String(column))
-                return c.width;
-    return 0;
+    const schema::Column *c = schema::findColumn(table, column);
+    return c ? c->width : 0;
+}
+
+// The first of rows of description, extension and content; nullopt when none.
+std::optional<StoredAttachment> firstStored(const ResultSet &rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList &r = rows.rows.front();
+    return StoredAttachment{r[0].toString(), r[1].toString(), r[2].toByteArray()};
 }
 
 }  // namespace
@@ -367,13 +373,9 @@ AddResult addAttachment(const Db &db, const AttachmentTable &table, const QList<
 
 std::optional<StoredAttachment> fetchAttachment(const Db &db, const AttachmentTable &table, qint64 key)
 {
-    const ResultSet rows = db.select(QStringLiteral("SELECT cmt, %1, pic FROM %2 WHERE %3 = ?")
-                                         .arg(table.extensionColumn(), table.table(), table.keyColumn()),
-                                     {key});
-    if (rows.empty())
-        return std::nullopt;
-    const QVariantList &r = rows.rows.front();
-    return StoredAttachment{r[0].toString(), r[1].toString(), r[2].toByteArray()};
+    return firstStored(db.select(QStringLiteral("SELECT cmt, %1, pic FROM %2 WHERE %3 = ?")
+                                     .arg(table.extensionColumn(), table.table(), table.keyColumn()),
+                                 {key}));
 }
 
 void deleteAttachment(const Db &db, const AttachmentTable &table, qint64 key, const QString &user,
@@ -452,12 +454,8 @@ bool openAttachmentFile(const QString &path)
 
 std::optional<StoredAttachment> findProgramDocument(const Db &db, const QString &description)
 {
-    const ResultSet rows =
-        db.select(QStringLiteral("SELECT cmt, pictype, pic FROM zamaem WHERE cmt = ? ORDER BY pk"), {description});
-    if (rows.empty())
-        return std::nullopt;
-    const QVariantList &r = rows.rows.front();
-    return StoredAttachment{r[0].toString(), r[1].toString(), r[2].toByteArray()};
+    return firstStored(
+        db.select(QStringLiteral("SELECT cmt, pictype, pic FROM zamaem WHERE cmt = ? ORDER BY pk"), {description}));
 }
 
 ProgramDocumentOutcome openProgramDocument(const Db &db, const QString &description, ProgramDocumentCopy copy)

@@ -1,7 +1,6 @@
 #include "contractor_book.h"
 
 #include "activitylog.h"
-#include "rowsql.h"
 
 namespace bv {
 
@@ -24,23 +23,15 @@ RowValues readContractor(const ContractorBook &book, const TypedTexts &typed)
 qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTexts &typed, const RowValues &values,
                         const QString &user)
 {
-    qint64 id = 0;
-    db.transaction([&] {
-        id = db.insert(insertSql(book.tables.contractors, book.columns), values.values);
-        writeLog(db, user, logText(book.insertLog, typed.value(QStringLiteral("lname")), user));
-    });
-    return id;
+    return insertLogged(db, book.tables.contractors, book.columns, values.values, user,
+                        logText(book.insertLog, typed.value(QStringLiteral("lname")), user));
 }
 
 void updateContractor(const Db &db, const ContractorBook &book, qint64 id, const TypedTexts &typed,
                       const RowValues &values, const QString &user)
 {
-    QVariantList bound = values.values;
-    bound << id;
-    db.transaction([&] {
-        db.exec(updateByIdSql(book.tables.contractors, book.columns), bound);
-        writeLog(db, user, logText(book.updateLog, typed.value(QStringLiteral("lname")), user));
-    });
+    updateLogged(db, book.tables.contractors, book.columns, id, values.values, user,
+                 logText(book.updateLog, typed.value(QStringLiteral("lname")), user));
 }
 
 bool deleteContractor(const Db &db, const ContractorBook &book, qint64 id, const QString &lname, const QString &user)

@@ -28,13 +28,8 @@ namespace {
 // The characters a text column holds; 0 when it is not a text of a set width.
 int columnWidth(const QString &table, const QString &column)
 {
-    const schema::Table *t = schema::findTable(table.toLatin1().constData());
-    if (!t)
-        return 0;
-    for (const schema::Column &c : t->columns)
-        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            return c.type == schema::ColType::NVarChar ? c.width : 0;
-    return 0;
+    const schema::Column *c = schema::findColumn(table.toLatin1().constData(), column.toLatin1().constData());
+    return c && c->type == schema::ColType::NVarChar ? c->width : 0;
 }
 
 // Whether the column holds a number, or a code or year kept as text: its box
@@ -49,13 +44,8 @@ bool holdsDigits(const QString &table, const QString &column)
     const QString name = column.toLower();
     if (codes.contains(name))
         return true;
-    const schema::Table *t = schema::findTable(table.toLatin1().constData());
-    if (!t)
-        return false;
-    for (const schema::Column &c : t->columns)
-        if (name == QLatin1String(c.name))
-            return c.type != schema::ColType::NVarChar && c.type != schema::ColType::NText;
-    return false;
+    const schema::Column *c = schema::findColumn(table.toLatin1().constData(), name.toLatin1().constData());
+    return c && c->type != schema::ColType::NVarChar && c->type != schema::ColType::NText;
 }
 
 QLineEdit *lineOf(QWidget *box)
@@ -393,6 +383,17 @@ bool EntryForm::saveAndClose(const std::function<bool()> &write, const QString &
     else
         window_->close();
     return true;
+}
+
+bool EntryForm::saveEditAndClose(const std::function<void(const Db &)> &write,
+                                 const std::function<void(const Row &)> &reload, const std::function<void()> &announce)
+{
+    return saveAndClose(
+        [&] {
+            const Db &db = dm().main();
+            return guard_->save(db, [&] { write(db); }, reload);
+        },
+        editedText, announce);
 }
 
 std::optional<Row> EntryForm::loadForEdit(qint64 id, const std::function<Row(const Db &)> &read, const QString &gone,

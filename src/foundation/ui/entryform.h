@@ -100,6 +100,12 @@ public:
     // A save (saveShowing) that ends the window: when written, `announce`
     // runs (the window's saved signal) and the window closes.
     bool saveAndClose(const std::function<bool()> &write, const QString &done, const std::function<void()> &announce);
+    // The edit of the loaded row, ending the window: the guard writes through
+    // `write`, or on another clerk's change reloads through `reload` or
+    // overwrites as the clerk decides (RowGuard::save); then as saveAndClose
+    // with editedText.
+    bool saveEditAndClose(const std::function<void(const Db &)> &write, const std::function<void(const Row &)> &reload,
+                          const std::function<void()> &announce);
     // A registration's write: the row is inserted unless one with its key is
     // stored (insertUnlessDuplicate); `duplicate` is said when one is.
     static bool insertNew(const Db &db, const QString &table, const QVariantList &key,

@@ -536,6 +536,12 @@ NumberReading readNumber(const QString &typed, Grouping grouping)
     return out;
 }
 
+std::optional<Decimal> readDecimal(const QString &typed, Grouping grouping)
+{
+    const NumberReading r = readNumber(typed, grouping);
+    return r.ok() ? std::optional<Decimal>(r.value) : std::nullopt;
+}
+
 QString groupDigits(const QString &digits)
 {
     const qsizetype n = digits.size();

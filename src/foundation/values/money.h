@@ -160,6 +160,8 @@ struct NumberReading {
 // sign, digits and one decimal point. With Grouping::Allowed, commas must
 // group the whole part in threes. Exact: never through binary floating point.
 NumberReading readNumber(const QString &typed, Grouping grouping);
+// The number readNumber reads; nullopt when the text is empty or no number.
+std::optional<Decimal> readDecimal(const QString &typed, Grouping grouping);
 
 // Inserts "," every three digits from the right of a digit string: "7654321" -> "7,654,321".
 QString groupDigits(const QString &digits);
