@@ -278,7 +278,7 @@ std::vector<ListCase> cases(const Db &db)
                 studies::countPics, studies::searchPics);
     }
     {
-        // The meeting search shows its first screen, then counts.
+        // The meeting search shows its first screen, then counts and reads the rest.
         const Conditions c = studies::meetingConditions(d, {});
         out.push_back({QStringLiteral("meetings"), [](const Db &db) { studies::meetingList(db, {}, screenRows); },
                        [](const Db &db) { studies::meetingCount(db, {}); },

@@ -39,10 +39,13 @@ TEST(PersianIndex, StatementPerEngine)
 {
     const schema::Index &index = persianIndex();
     EXPECT_EQ(makeDialect(Engine::PostgreSQL)->createIndex("naghshe", index),
-              QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON naghshe (city COLLATE \"fa\", rosta COLLATE \"fa\", id)")
+              QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON naghshe (city COLLATE \"fa\", rosta COLLATE \"fa\", id, "
+                             "tamin_sal, prot_dat1)")
                   .arg(QString::fromLatin1(index.name)));
     EXPECT_TRUE(makeDialect(Engine::SQLite)->createIndex("naghshe", index).isEmpty());
-    EXPECT_TRUE(makeDialect(Engine::SqlServer)->createIndex("naghshe", index).endsWith("ON naghshe (city, rosta, id)"));
+    EXPECT_TRUE(makeDialect(Engine::SqlServer)
+                    ->createIndex("naghshe", index)
+                    .endsWith("ON naghshe (city, rosta, id, tamin_sal, prot_dat1)"));
 }
 
 class PersianIndexTest : public ::testing::TestWithParam<Engine> {
@@ -107,7 +110,8 @@ TEST_P(PersianIndexTest, BuiltOnNewAndExistingDatabases)
 
 TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderDatabasesToo)
 {
-    const QString name = QStringLiteral("ix_naghshe_list_filters");
+    // The server checks the filters in the index of the list's order.
+    const QString name = QString::fromLatin1(GetParam() == Engine::PostgreSQL ? persianIndex().name : "ix_naghshe_list_filters");
     const auto exists = [&] {
         return db.scalar(GetParam() == Engine::PostgreSQL
                              ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
@@ -150,9 +154,25 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
     for (int r = 0; r < explained.size(); ++r)
         plan << explained.value(r, int(explained.columns.size()) - 1).toString();
     EXPECT_TRUE(plan.join('\n').contains(name)) << plan.join('\n').toStdString();
+    if (GetParam() == Engine::PostgreSQL) {
+        // Walked in order, read from the index alone, with the same rows in the
+        // same order as a sort of the whole table gives.
+        EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("Sort"))) << plan.join('\n').toStdString();
+        EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("Index Only Scan"))) << plan.join('\n').toStdString();
+        const QVariantList values = {QStringLiteral("%c1%"), QStringLiteral("%1399%"), QStringLiteral("1398/01/01"),
+                                     QStringLiteral("1401/12/29")};
+        const ListRows walked = db.list(page, values);
+        db.exec(QStringLiteral("SET enable_indexscan = off"));
+        db.exec(QStringLiteral("SET enable_indexonlyscan = off"));
+        db.exec(QStringLiteral("SET enable_bitmapscan = off"));
+        db.exec(QStringLiteral("SET enable_seqscan = on"));
+        const ListRows sorted = db.list(page, values);
+        ASSERT_EQ(walked.size(), 200);
+        EXPECT_EQ(walked.toResultSet().rows, sorted.toResultSet().rows);
+    }
 }
 
-TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkTheirIndexes)
+TEST_P(PersianIndexTest, ContractorsStudiesVillagesAndMeetingsListInTheirOrderAndWalkTheirIndexes)
 {
     ASSERT_TRUE(buildSchema(db, password).ok());
     const ContractorTables tables{QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")};
@@ -176,18 +196,32 @@ TEST_P(PersianIndexTest, ContractorsAndStudiesListInTheirOrderWithCountsAndWalkT
         return;
 
     // A database built before the indexes gets them, and the first screens walk them.
-    for (const char *index : {"ix_peymankaran_lname_fa", "ix_borvinat_city_rosta_fa"})
+    for (const char *index : {"ix_peymankaran_lname_fa", "ix_borvinat_city_rosta_fa", "ix_abadiha_place_fa", "ix_jalasat_dat"})
         db.exec(QStringLiteral("DROP INDEX ") + QString::fromLatin1(index));
     ASSERT_TRUE(buildSchema(db, password).ok());
     db.exec("INSERT INTO peymankaran (typ, lname) SELECT 'x', 'n' || g FROM generate_series(1, 20000) g");
     db.exec("INSERT INTO borvinat (city, rosta) SELECT 'c' || (g % 50), 'r' || g FROM generate_series(1, 20000) g");
+    db.exec("INSERT INTO abadiha (city, bakhsh, dehestan, rosta) SELECT 'c' || (g % 12), 'b' || (g % 40), 'd' || (g % 90), "
+            "'r' || g FROM generate_series(1, 20000) g");
+    db.exec("INSERT INTO jalasat (borvinat_id, dat) SELECT g, '14' || lpad((g % 100)::text, 2, '0') || '/01/01' "
+            "FROM generate_series(1, 20000) g");
     db.exec("ANALYZE");
     const Conditions all = contractorConditions(db.dialect(), tables, {});
-    const QString studies = QStringLiteral("SELECT id FROM borvinat WHERE 1=1 ORDER BY ") + db.dialect().persianOrder("city")
-        + QStringLiteral(", ") + db.dialect().persianOrder("rosta") + QStringLiteral(", id");
+    const auto inOrder = [&](const QString &table, const QStringList &columns) {
+        QStringList order;
+        for (const QString &column : columns)
+            order << db.dialect().persianOrder(column);
+        return QStringLiteral("SELECT * FROM %1 WHERE 1=1 ORDER BY %2, id").arg(table, order.join(QStringLiteral(", ")));
+    };
+    const QString studies = inOrder(QStringLiteral("borvinat"), {QStringLiteral("city"), QStringLiteral("rosta")});
+    const QString villages = inOrder(QStringLiteral("abadiha"), {QStringLiteral("city"), QStringLiteral("bakhsh"),
+                                                                 QStringLiteral("dehestan"), QStringLiteral("rosta")});
+    const QString meetings = QStringLiteral("SELECT jalasat.id, borvinat.city FROM jalasat LEFT JOIN borvinat ON "
+                                            "jalasat.borvinat_id = borvinat.id ORDER BY jalasat.dat DESC, jalasat.id DESC");
     for (const auto &[sql, index] : {std::pair{browseContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
                                      std::pair{pickContractorsSql(db, tables, all), "ix_peymankaran_lname_fa"},
-                                     std::pair{studies, "ix_borvinat_city_rosta_fa"}}) {
+                                     std::pair{studies, "ix_borvinat_city_rosta_fa"},
+                                     std::pair{villages, "ix_abadiha_place_fa"}, std::pair{meetings, "ix_jalasat_dat"}}) {
         const QString page = db.dialect().firstRows(sql, 200);
         const ListRows explained = db.list(QStringLiteral("EXPLAIN ") + page, page.contains(u'?') ? all.values() : QVariantList());
         QStringList plan;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -50,6 +51,74 @@ void ListRows::addRow()
     const qsizetype filled = cells_.size();
     cells_.resize(filled + columns.size());
     next_ = cells_.data() + filled;
+}
+
+void ListRows::reserveText(qint64 bytes)
+{
+    if (bytes > arena_.size() && bytes < std::numeric_limits<quint32>::max())
+        arena_.resize(qsizetype(bytes));
+}
+
+void ListRows::releaseRoom()
+{
+    // A shrinking reallocation keeps the bytes in place; the room never
+    // written was never given pages.
+    arena_.resize(arenaUsed_);
+    arena_.squeeze();
+}
+
+void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
+{
+    // The rows have all arrived. They are copied into the list's arena and the
+    // result freed: libpq keeps sixteen bytes and a terminator per cell in
+    // small blocks, half as much again as the text; the list keeps eight, and
+    // a cell equal to the one above only once, written in place in one pass.
+    const int rows = PQntuples(result), width = int(columns.size());
+    // The result's size bounds its text; room beyond what eight bytes can
+    // point at is not made, and a cell that finds none is kept whole beside it.
+    reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
+    const qsizetype first = cells_.size();
+    // Reserved first: a growing resize would make room for more.
+    cells_.reserve(first + qsizetype(rows) * width);
+    cells_.resize(first + qsizetype(rows) * width);
+    Cell *cell = cells_.data() + first;
+    char *const text = arena_.data();
+    int row = 0;
+    for (; row < rows && ListReading::goOn(row); ++row) {
+        for (int c = 0; c < width; ++c, ++cell) {
+            int size = PQgetlength(result, row, c);
+            if (size == 0 && PQgetisnull(result, row, c)) {
+                *cell = {quint32(nullTypes[size_t(c)]), 0, quint32(Kind::Null)};
+                continue;
+            }
+            const char *data = PQgetvalue(result, row, c);
+            const Kind kind = kinds[size_t(c)];
+            unsigned char *bytes = nullptr;
+            if (kind == Kind::Bytes) {
+                size_t unescaped = 0;
+                bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &unescaped);
+                data = reinterpret_cast<const char *>(bytes);
+                size = int(unescaped);
+            }
+            const Cell *above = cell - width;
+            if (rows_ + row > 0 && above->kind == quint32(kind) && above->size == quint32(size)
+                && std::memcmp(text + above->offset, data, size_t(size)) == 0) {
+                *cell = *above;
+            } else if (quint32(size) > largestCell || arena_.size() - arenaUsed_ < size) {
+                *cell = {quint32(others_.size()), 0, quint32(Kind::Other)};
+                others_.push_back(kind == Kind::Bytes ? QVariant(QByteArray(data, size)) : QVariant(QString::fromUtf8(data, size)));
+            } else {
+                std::memcpy(text + arenaUsed_, data, size_t(size));
+                *cell = {quint32(arenaUsed_), quint32(size), quint32(kind)};
+                arenaUsed_ += size;
+            }
+            if (bytes)
+                PQfreemem(bytes);
+        }
+    }
+    cells_.resize(first + qsizetype(row) * width);
+    rows_ += row;
+    releaseRoom();
 }
 
 void ListRows::addNull(int nullType)
@@ -121,32 +190,10 @@ void ListRows::addVariant(const QVariant &v)
     }
 }
 
-void ListRows::keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds,
-                          std::vector<int> nullTypes)
-{
-    rows_ = rows;
-    result_ = std::move(result);
-    resultKinds_ = std::move(kinds);
-    resultNullTypes_ = std::move(nullTypes);
-}
-
 QVariant ListRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
         return {};
-    if (result_) {
-        const size_t c = size_t(column);
-        if (PQgetisnull(result_.get(), row, column))
-            return QVariant(QMetaType(resultNullTypes_[c]));
-        const char *data = PQgetvalue(result_.get(), row, column);
-        if (resultKinds_[c] != Kind::Bytes)
-            return cellValue(resultKinds_[c], data, PQgetlength(result_.get(), row, column));
-        size_t size = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
-        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        PQfreemem(bytes);
-        return out;
-    }
     const Cell &cell = cells_[qsizetype(row) * columns.size() + column];
     if (Kind(cell.kind) == Kind::Null)
         return QVariant(QMetaType(int(cell.offset)));
@@ -229,8 +276,7 @@ ResultSet ListRows::toResultSet() const
 
 qint64 ListRows::bytes() const
 {
-    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant))
-        + (result_ ? qint64(PQresultMemorySize(result_.get())) : 0);
+    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
 }
 
 // --- reading a statement straight into a list
@@ -413,9 +459,10 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         lengths.push_back(int(bound.back().size()));
         formats.push_back(bytes ? 1 : 0);
     }
-    const std::shared_ptr<PGresult> r(PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()),
-                                                   nullptr, values.data(), lengths.data(), formats.data(), 0),
-                                      PQclear);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
+                     lengths.data(), formats.data(), 0),
+        PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         *lost = PQstatus(h) == CONNECTION_BAD;
         throw DbError(QString::fromUtf8(PQresultErrorMessage(r.get())) + QStringLiteral("\n") + sql);
@@ -429,16 +476,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r.get(), c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r.get(), c), &nullTypes[size_t(c)]);
     }
-    // The rows have all arrived; a reading that shows its progress still hears
-    // of them step by step, and one told to stop keeps the head it had.
-    const int rows = PQntuples(r.get());
-    int kept = rows;
-    for (int i = ListReading::stepRows; i < rows; i += ListReading::stepRows)
-        if (!ListReading::goOn(i)) {
-            kept = i;
-            break;
-        }
-    out.keepResult(r, kept, std::move(kinds), std::move(nullTypes));
+    out.addResult(r.get(), kinds, nullTypes);
     return out;
 }
 

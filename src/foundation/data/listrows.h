@@ -1,8 +1,7 @@
 #pragma once
 // The rows of a list kept as the engine hands them over: one arena of UTF-8
-// text per result and eight bytes per cell, or PostgreSQL's result itself. A
-// cell becomes a QVariant (the same one the Qt driver would have made) only
-// when it is read, so a list of
+// text per result and eight bytes per cell. A cell becomes a QVariant (the
+// same one the Qt driver would have made) only when it is read, so a list of
 // 100,000 rows costs what the statement costs, not 5 million variants.
 #include "db.h"
 
@@ -10,7 +9,6 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 #include <vector>
 
 struct pg_result;
@@ -55,6 +53,13 @@ public:
     // Room for the cells of `rows` rows, when known beforehand; call it
     // after `columns` is set.
     void reserveRows(qint64 rows);
+    // Room for at most `bytes` of cell text, handed back by `releaseRoom()`
+    // once the last cell is in.
+    void reserveText(qint64 bytes);
+    void releaseRoom();
+    // The rows of a PostgreSQL result, `kinds` and `nullTypes` per column,
+    // after `columns` is set; a reading told to stop keeps the head it had.
+    void addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes);
     // Room for a new row's cells, which the add functions then write in
     // place, one column after another.
     void addRow();
@@ -62,9 +67,6 @@ public:
     void addText(Kind kind, const char *utf8, qsizetype size);
     void addReal(double value);
     void addVariant(const QVariant &value);
-    // A PostgreSQL result kept as it came, its first `rows` rows read in
-    // place; `kinds` and `nullTypes` per column.
-    void keepResult(std::shared_ptr<pg_result> result, int rows, std::vector<Kind> kinds, std::vector<int> nullTypes);
 
 private:
     QVariant cellValue(Kind kind, const char *data, qsizetype size) const;
@@ -83,9 +85,6 @@ private:
     qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
     int rows_ = 0;
-    std::shared_ptr<pg_result> result_;
-    std::vector<Kind> resultKinds_;
-    std::vector<int> resultNullTypes_;
 };
 
 }  // namespace bv

@@ -160,12 +160,14 @@ std::vector<Table> buildTables()
           {"gps_mablagh", ColType::Money},
           {"status", ColType::NVarChar, 50},
           {"prot_typ", ColType::NVarChar, 50}},
-         // The survey browser's order; the overview's counts and sums per county read the others alone.
-         {{"ix_naghshe_city_rosta_fa", {"city", "rosta", "id"}, {"city", "rosta"}},
+         // The survey browser's order, with its usual filters beside the key: the
+         // server walks it and stops at the first screen's rows without reading
+         // the wide rows. The overview's counts and sums per county read the others alone.
+         {{"ix_naghshe_list_order", {"city", "rosta", "id", "tamin_sal", "prot_dat1"}, {"city", "rosta"}},
           {"ix_naghshe_city_status", {"city", "status", "tamin_sal"}},
           {"ix_naghshe_city_tamin_sal_amounts", {"city", "tamin_sal", "prot_mablagh", "pardakhti"}},
           {"ix_naghshe_city_prot_dat2", {"city", "prot_dat2", "tahvil_dat1", "tamin_sal"}},
-          // The browser's usual filters read from the index alone, not from the wide rows.
+          // The same filters in plain order, where the Persian one is not kept (SQLite).
           {"ix_naghshe_list_filters", {"city", "rosta", "tamin_sal", "prot_dat1", "id"}},
           {"ix_naghshe_code", {"TRIM(COALESCE(cod, ''))"}, {}, true}},
          {{"naghshe_part", {"rosta", "cod"}}}},
@@ -186,7 +188,8 @@ std::vector<Table> buildTables()
           {"ostan", ColType::NVarChar, 50},
           {"zaribMantaghe", ColType::Float},
           {"zaribDori", ColType::Float}},
-         // The village file finds a village's rows by code and by any part of its name or code.
+         // The village file finds a village's rows by code and by any part of its name or code;
+         // the village search's first screen walks its Persian order.
          {{"ix_abadiha_code", {"TRIM(COALESCE(cod, ''))"}, {}, true},
           {.name = "ix_abadiha_place_fa",
            .columns = {"city", "bakhsh", "dehestan", "rosta", "id"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -226,8 +227,11 @@ Decimal Decimal::fromVariant(const QVariant &value)
         if (!std::isfinite(v))
             return {};
         // A float column holds the nearest double of what was stored; its 15
-        // significant digits give that decimal back.
-        text = QString::number(v, 'e', 14);
+        // significant digits give that decimal back. Written without the
+        // locale machinery: reports read two amounts per row this way.
+        char digits[32];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
+        text = QString::fromLatin1(digits, written.ptr - digits);
         break;
     }
     default:
