@@ -112,21 +112,25 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
 {
     // The server checks the filters in the index of the list's order.
     const QString name = QString::fromLatin1(GetParam() == Engine::PostgreSQL ? persianIndex().name : "ix_naghshe_list_filters");
-    const auto exists = [&] {
+    const auto there = [&](const QString &index) {
         return db.scalar(GetParam() == Engine::PostgreSQL
                              ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                         {name})
+                         {index})
                    .toInt()
             == 1;
     };
+    const auto exists = [&] { return there(name); };
     ASSERT_TRUE(buildSchema(db, password).ok());
     EXPECT_TRUE(exists());
-    // A database built before the index gets it from the next run of the builder.
+    // A database built before the index gets it from the next run of the
+    // builder, and loses the narrower index it replaced.
     db.exec(QStringLiteral("DROP INDEX ") + name);
+    db.exec(QStringLiteral("CREATE INDEX ix_naghshe_city_rosta_fa ON naghshe (city, rosta, id)"));
     EXPECT_FALSE(exists());
     ASSERT_TRUE(buildSchema(db, password).ok());
     EXPECT_TRUE(exists());
+    EXPECT_FALSE(there(QStringLiteral("ix_naghshe_city_rosta_fa")));
 
     // County, credit year and contract dates are checked in the index alone.
     db.exec(GetParam() == Engine::PostgreSQL

@@ -25,6 +25,22 @@ void seedAdministratorRights(const Db &db)
                            "VALUES (?, ?, 1, 1, 1, 1)"),
             {adminId, QStringLiteral("karbaran")});
 }
+
+// Indexes of older databases that a wider one replaced: kept, they would only
+// slow every write of their table.
+struct RetiredIndex {
+    const char *table;
+    const char *name;
+};
+const RetiredIndex retiredIndexes[] = {{"naghshe", "ix_naghshe_city_rosta_fa"}};
+
+QString dropIndexIfThere(const Dialect &dialect, const RetiredIndex &index)
+{
+    if (dialect.engine() == Engine::SqlServer)
+        return QStringLiteral("IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') DROP INDEX %1 ON %2")
+            .arg(QLatin1String(index.name), QLatin1String(index.table));
+    return QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index.name);
+}
 }  // namespace
 
 SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString>()> &askAdminPassword)
@@ -99,6 +115,13 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
             } catch (const DbError &e) {
                 report.failures << QStringLiteral("جستجوي %1: %2").arg(searchName, e.text());
             }
+        }
+    }
+    for (const RetiredIndex &index : retiredIndexes) {
+        try {
+            db.exec(dropIndexIfThere(dialect, index));
+        } catch (const DbError &e) {
+            report.failures << QStringLiteral("فهرست %1: %2").arg(QLatin1String(index.name), e.text());
         }
     }
     return report;
