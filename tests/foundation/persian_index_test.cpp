@@ -143,10 +143,12 @@ TEST_P(PersianIndexTest, TheFilteredFirstScreenReadsTheIndexOfTheFiltersOnOlderD
                                  "SELECT 'c' || (n % 12), 'r' || n, 1396 + n % 8, (1396 + n % 8) || '/05/05', "
                                  "printf('%.140c', 'x'), printf('%.140c', 'y'), printf('%.40c', 'z') FROM g"));
     db.exec(GetParam() == Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE naghshe") : QStringLiteral("ANALYZE"));
-    // On a table this small the planner may still prefer a sequential scan;
-    // without it, the path it takes must be this index.
-    if (GetParam() == Engine::PostgreSQL)
+    // On a table this small the planner may still prefer a sequential or a
+    // bitmap scan and a sort; without them, the path it takes must be this index.
+    if (GetParam() == Engine::PostgreSQL) {
         db.exec(QStringLiteral("SET enable_seqscan = off"));
+        db.exec(QStringLiteral("SET enable_bitmapscan = off"));
+    }
     const QString page = QStringLiteral("SELECT id FROM naghshe WHERE (1=0 or city like ?) AND tamin_sal like ? AND "
                                         "prot_dat1 >= ? AND prot_dat1 <= ? ORDER BY ")
         + db.dialect().persianOrder(QStringLiteral("city")) + QStringLiteral(", ")
