@@ -52,17 +52,16 @@ void change_pass::change()
         ui().message(QStringLiteral("كلمه عبور جديد همخواني ندارد"));
         return;
     }
-    try {
-        if (!changePassword(dm().main(), us_, ps_, replacement)) {
+    const bool changed = saveShowing(
+        [&] {
+            if (changePassword(dm().main(), us_, ps_, replacement))
+                return true;
             ui().message(QStringLiteral("كلمه و رمز عبور را در صفحه فعلي درست وارد نماييد"));
-            return;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("كلمه عبور تغيير يافت"));
-    accept();
+            return false;
+        },
+        QStringLiteral("كلمه عبور تغيير يافت"));
+    if (changed)
+        accept();
 }
 
 }  // namespace bv

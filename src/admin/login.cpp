@@ -141,15 +141,16 @@ bool login::logIn()
         return false;
     const Db &db = dm().main();
     const QString name = typedText(us);
-    try {
+    bool loggedIn = false;
+    showingDbErrors([&] {
         Account account;
         switch (checkLogin(db, name, typedText(ps), &account)) {
         case LoginCheck::WrongCredentials:
             ui().message(QStringLiteral("کلمه يا رمز عبور اشتباه است"));
-            return false;
+            return;
         case LoginCheck::Inactive:
             ui().message(QStringLiteral("کاربر شما غير فعال شده است"));
-            return false;
+            return;
         case LoginCheck::Ok:
             break;
         }
@@ -165,7 +166,7 @@ bool login::logIn()
             refuseOldVersion(db.scalar(QStringLiteral("SELECT ver FROM users WHERE us = ? ORDER BY id"),
                                        {QStringLiteral("admin")})
                                  .toString());
-            return false;
+            return;
         }
         writeLog(db, name, QStringLiteral("  ورود موفق به نرم افزار  ") + name + QLatin1Char(' ') + account.nam);
         main &mainWindow = windows::get<main>();
@@ -173,11 +174,9 @@ bool login::logIn()
         mainWindow.resize(1100, 700);
         mainWindow.showMaximized();
         hide();
-        return true;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return false;
-    }
+        loggedIn = true;
+    });
+    return loggedIn;
 }
 
 void login::refuseOldVersion(const QString &required)
@@ -201,16 +200,17 @@ void login::changePassword()
 {
     if (!connectDatabase())
         return;
-    try {
+    bool accepted = false;
+    showingDbErrors([&] {
         Account account;
         if (checkLogin(dm().main(), typedText(us), typedText(ps), &account) == LoginCheck::WrongCredentials) {
             ui().message(QStringLiteral("كلمه و رمز عبور را در صفحه فعلي درست وارد نماييد"));
             return;
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+        accepted = true;
+    });
+    if (!accepted)
         return;
-    }
     change_pass &window = windows::get<change_pass>();
     window.setAccount(typedText(us), typedText(ps));
     ui().execDialog(window);
@@ -220,11 +220,7 @@ void login::fontHelp()
 {
     if (!connectDatabase())
         return;
-    try {
-        openProgramDocument(dm().main(), QStringLiteral("راهنمايي حل مشکل نمايش فونت ها"));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { openProgramDocument(dm().main(), QStringLiteral("راهنمايي حل مشکل نمايش فونت ها")); });
 }
 
 void login::changeDatabase()

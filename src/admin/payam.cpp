@@ -120,7 +120,7 @@ void payam::prepare()
     CheckBox1->blockSignals(true);
     CheckBox1->setChecked(false);
     CheckBox1->blockSignals(false);
-    try {
+    showingDbErrors([&] {
         mozo->addItems(lookupItems(db, QStringLiteral("موضوع پيام")));
         mozo->setCurrentIndex(-1);
         mozo->setEditText(QString());
@@ -132,19 +132,13 @@ void payam::prepare()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     refresh();
 }
 
 void payam::refresh()
 {
-    try {
-        DBGrid1->setRows(listMessages(dm().main(), session(), recipientFilter_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(listMessages(dm().main(), session(), recipientFilter_)); });
     showCurrentText();
 }
 
@@ -261,11 +255,7 @@ void payam::updateMenuCaption()
 {
     if (!windows::exists<main>())
         return;
-    try {
-        windows::get<main>().setUnreadMessages(unreadMessages(dm().main(), session().prsId));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { windows::get<main>().setUnreadMessages(unreadMessages(dm().main(), session().prsId)); });
 }
 
 void payam::done(int result)

@@ -80,14 +80,12 @@ void phone::prepare()
 void phone::search()
 {
     const auto field = PhoneField(std::max(0, search_by->currentIndex()));
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         const QString typed = typedText(src);
         cnt->setText(QString::number(countPhones(db, field, typed)));
         DBGrid1->setRows(searchPhones(db, field, typed));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void phone::registerEntry()

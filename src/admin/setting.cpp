@@ -65,22 +65,14 @@ void setting::prepare()
     component->setCurrentIndex(-1);
     component->blockSignals(false);
     cmt->clear();
-    try {
-        DBGrid1->setRows(lookupRows(dm().main(), false));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(lookupRows(dm().main(), false)); });
 }
 
 void setting::listTitle()
 {
     if (component->currentIndex() < 0)
         return;
-    try {
-        DBGrid1->setRows(lookupRowsLike(dm().main(), component->currentText()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(lookupRowsLike(dm().main(), component->currentText())); });
 }
 
 void setting::registerItem()
@@ -106,16 +98,14 @@ void setting::deleteItem()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         // Another clerk may have deleted it since the list was shown.
         reportDelete(removeLookupItem(db, DBGrid1->currentValue(QStringLiteral("component")).toString(),
                                       DBGrid1->currentValue(QStringLiteral("cmt")).toString())
                      > 0);
         DBGrid1->setRows(lookupRows(db, true));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 }  // namespace bv

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -234,16 +235,12 @@ void users::resetFilters()
     cnt->setText(QStringLiteral("0"));
     list_loc->clear();
     shahrestan->clear();
-    try {
-        ostan->blockSignals(true);
+    showingDbErrors([&] {
+        const QSignalBlocker quiet(ostan);
         ostan->clear();
         ostan->addItems(provinceNames(dm().main()));
         ostan->setCurrentIndex(-1);
-        ostan->blockSignals(false);
-    } catch (const DbError &e) {
-        ostan->blockSignals(false);
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     // The county list was emptied: show the account's own rights and counties
     // again, so that a save never writes the emptied list to it.
     loadCurrentAccount();
@@ -251,7 +248,7 @@ void users::resetFilters()
 
 void users::search()
 {
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         Conditions where(db.dialect());
         where.compare(QStringLiteral("id"), Conditions::Op::NotEqual, -1);
@@ -265,9 +262,7 @@ void users::search()
                                        + where.where(),
                                    where.values()));
         loadCurrentAccount();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void users::loadCurrentAccount()
@@ -283,7 +278,7 @@ void users::loadCurrentAccount()
                                           : QString());
     if (!shownAccountId_)
         return;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         // Remembered first: a change made before the boxes are filled is then
         // seen by the save.
@@ -297,9 +292,7 @@ void users::loadCurrentAccount()
             boxes[3]->setChecked(rights.view);
         }
         list_loc->addItems(loadCounties(db, shownAccountId_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void users::saveRights()
@@ -331,11 +324,7 @@ void users::fillCounties()
     shahrestan->clear();
     if (ostan->currentText().isEmpty())
         return;
-    try {
-        shahrestan->addItems(countyNames(dm().main(), ostan->currentText()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { shahrestan->addItems(countyNames(dm().main(), ostan->currentText())); });
 }
 
 void users::addAllCounties()

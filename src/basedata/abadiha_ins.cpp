@@ -111,11 +111,7 @@ void abadiha_ins::clearInputs()
     for (QComboBox *box : {ostan, city, bakhsh, dehestan, rosta, cod})
         setChoices(box, {});
     form_->clear();
-    try {
-        setChoices(ostan, villageChoices(dm().main(), VillageLevel::Province));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { setChoices(ostan, villageChoices(dm().main(), VillageLevel::Province)); });
 }
 
 void abadiha_ins::startNew()
@@ -167,7 +163,7 @@ void abadiha_ins::levelChanged(int level)
                                        &place.cod};
     for (int i = 0; i <= level; ++i)
         *parts[i] = typedText(boxes[i]);
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         if (level == 5) {
             const std::optional<Village> found = firstVillage(db, place);
@@ -189,9 +185,7 @@ void abadiha_ins::levelChanged(int level)
         setChoices(lower[level], next);
         if (level == 4 && next.size() == 1)
             cod->setCurrentIndex(0);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void abadiha_ins::ostanChanged() { levelChanged(0); }
@@ -243,20 +237,12 @@ void abadiha_ins::updateVillage()
 
 void abadiha_ins::refreshCoordinates()
 {
-    try {
-        refreshVillageCoordinates(dm().main());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { refreshVillageCoordinates(dm().main()); });
 }
 
 void abadiha_ins::exportCoordinates()
 {
-    try {
-        exportList(villageCoordinateRows(dm().main()), villageExportHeadings());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { exportList(villageCoordinateRows(dm().main()), villageExportHeadings()); });
 }
 
 }  // namespace bv

@@ -164,20 +164,12 @@ void catalogue::showTotal()
 {
     if (!emtiyaz_sum)
         return;
-    try {
-        emtiyaz_sum->setText(catalogueTotal(dm().main(), table_).plain());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { emtiyaz_sum->setText(catalogueTotal(dm().main(), table_).plain()); });
 }
 
 void catalogue::list()
 {
-    try {
-        DBGrid1->setRows(catalogueRows(dm().main(), table_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(catalogueRows(dm().main(), table_)); });
 }
 
 void catalogue::registerItem()

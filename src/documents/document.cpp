@@ -5,6 +5,7 @@
 #include "painter.h"
 #include "previewdialog.h"
 #include "session.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -384,11 +385,7 @@ void Document::afterPrint()
 {
     if (!afterPrint_)
         return;
-    try {
-        afterPrint_();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors(afterPrint_);
 }
 
 bool Document::show(DocumentAction action)

@@ -5,6 +5,7 @@
 #include "lookuplists.h"
 #include "money.h"
 #include "text.h"
+#include "widgets.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -15,11 +16,8 @@ namespace bv::report {
 bool runFill(const std::function<void()> &fill)
 {
     try {
-        fill();
-        return true;
+        return showingDbErrors(fill);
     } catch (const FillError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    } catch (const DbError &e) {
         ui().message(e.text(), MessageKind::Error);
     } catch (const TemplateError &e) {
         ui().message(e.text(), MessageKind::Error);

@@ -209,7 +209,7 @@ void nama_koli::openBar(int chart, int series, int category)
     const overview::Chart &data = charts_[size_t(chart)];
     if (category < 0 || category >= data.categories.size() || series < 0 || series >= data.seriesNames.size())
         return;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         const overview::Source source = overview::barSource(data, series);
         // The browser's own page rights, as from the main menu.
@@ -240,9 +240,7 @@ void nama_koli::openBar(int chart, int series, int category)
             browser.showSelection(overview::registrationSelection(data, series, category, shown_));
             ui().execDialog(browser);
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void nama_koli::print()

@@ -8,6 +8,7 @@
 #include "moshaveran_ins.h"
 #include "naghshe_ins.h"
 #include "sabt_ins.h"
+#include "widgets.h"
 #include "windows.h"
 
 #include <QPushButton>
@@ -77,7 +78,7 @@ void openRequest(qint64 id, const PageRights &rights)
 
 void openRecord(Subsystem kind, qint64 id, const PageRights &rights)
 {
-    try {
+    showingDbErrors([&] {
         switch (kind) {
         case Subsystem::Survey:
             if (editStored<naghshe_ins>(QStringLiteral("naghshe"), id, rights))
@@ -92,9 +93,7 @@ void openRecord(Subsystem kind, qint64 id, const PageRights &rights)
         case Subsystem::Requests: openRequest(id, rights); return;
         }
         ui().message(recordGoneMessage);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 }  // namespace bv::villagefile

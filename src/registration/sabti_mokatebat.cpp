@@ -124,11 +124,7 @@ void sabti_mokatebat::load(qint64 job)
         e->clear();
     paper_dat->setDate(emptyDateMask);
     QStringList choices;
-    try {
-        choices = lookupItemsSorted(dm().main(), parties);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { choices = lookupItemsSorted(dm().main(), parties); });
     for (QComboBox *c : {taraf, taraf2}) {
         c->clear();
         c->addItems(choices);
@@ -151,11 +147,7 @@ void sabti_mokatebat::openFor(qint64 job)
 void sabti_mokatebat::showJobLetters()
 {
     searched_ = false;
-    try {
-        DBGrid1->setRows(sabt::jobLetters(dm().main(), job_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(sabt::jobLetters(dm().main(), job_)); });
 }
 
 void sabti_mokatebat::refresh()
@@ -171,7 +163,7 @@ void sabti_mokatebat::addLetter()
     const sabt::LetterTexts letter{typedText(paper_no), paper_dat->date(), typedText(taraf),
                                    typedText(typ),      typedText(post),   typedText(mozo)};
     if (acceptDates({paper_dat})) {
-        try {
+        showingDbErrors([&] {
             const Db &db = dm().main();
             switch (sabt::addLetter(db, job_, letter, false)) {
             case sabt::LetterAdd::SameLetter: ui().message(sabt::sameLetterMessage); break;
@@ -182,9 +174,7 @@ void sabti_mokatebat::addLetter()
                 break;
             case sabt::LetterAdd::Added: break;
             }
-        } catch (const DbError &e) {
-            ui().message(e.text(), MessageKind::Error);
-        }
+        });
     }
     showJobLetters();
 }
@@ -201,16 +191,14 @@ void sabti_mokatebat::search()
     f.typ = CheckBox4->entry();
     f.post = CheckBox5->entry();
     f.mozo = CheckBox6->entry();
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         const Conditions c = sabt::letterConditions(db.dialect(), f);
         const int count = sabt::letterCount(db, c);
         DBGrid1->setRows(sabt::letterList(db, c));
         cnt->setText(QString::number(count));
         searched_ = true;
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void sabti_mokatebat::attachments()
@@ -235,20 +223,20 @@ void sabti_mokatebat::deleteLetter()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    try {
-        const Db &db = dm().main();
-        if (!confirmDeletePassword(db))
-            return;
-        const int kept = sabt::attachmentsOfLetter(db, id.toLongLong());
-        if (kept > 0 && !ui().question(sabt::attachmentsStayQuestion(kept)))
-            return;
-        sabt::deleteLetter(db, id.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("حذف شد"));
-    refresh();
+    const bool deleted = saveShowing(
+        [&] {
+            const Db &db = dm().main();
+            if (!confirmDeletePassword(db))
+                return false;
+            const int kept = sabt::attachmentsOfLetter(db, id.toLongLong());
+            if (kept > 0 && !ui().question(sabt::attachmentsStayQuestion(kept)))
+                return false;
+            sabt::deleteLetter(db, id.toLongLong());
+            return true;
+        },
+        QStringLiteral("حذف شد"));
+    if (deleted)
+        refresh();
 }
 
 void sabti_mokatebat::saveListAttachments()
@@ -257,13 +245,11 @@ void sabti_mokatebat::saveListAttachments()
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);
-    try {
+    showingDbErrors([&] {
         const sabt::SavedAttachments saved =
             sabt::saveListAttachments(dm().main(), DBGrid1->shownRows(), target.absolutePath(), target.fileName());
         ui().message(sabt::savedMessage(saved));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 }  // namespace bv

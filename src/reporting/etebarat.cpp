@@ -101,7 +101,7 @@ void etebarat::applyRights(const PageRights &rights)
 
 void etebarat::prepare()
 {
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         const QString source = typedText(tamin_loc), county = typedText(city);
         tamin_loc->clear();
@@ -110,19 +110,13 @@ void etebarat::prepare()
         city->clear();
         city->addItems(villageChoices(db, VillageLevel::County));
         showStoredValue(city, county);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     reread();
 }
 
 void etebarat::reread()
 {
-    try {
-        DBGrid1->setRows(creditList(dm().main()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(creditList(dm().main())); });
 }
 
 void etebarat::computeShare()
@@ -145,16 +139,16 @@ void etebarat::registerCredit()
     const CreditEntry entry{typedText(tamin_sal),      typedText(tamin_loc),     typedText(tarh_cod),
                             typedText(city),           mablagh->money(),         mablagh_naghshe->money(),
                             mablagh_fani->money()};
-    try {
+    const bool registered = saveShowing([&] {
         switch (reporting::registerCredit(dm().main(), entry)) {
-        case CreditOutcome::Duplicate: ui().message(duplicateMessage, MessageKind::Warning); return;
-        case CreditOutcome::Refused: ui().message(creditEntryRefusal(entry), MessageKind::Warning); return;
+        case CreditOutcome::Duplicate: ui().message(duplicateMessage, MessageKind::Warning); return false;
+        case CreditOutcome::Refused: ui().message(creditEntryRefusal(entry), MessageKind::Warning); return false;
         case CreditOutcome::Registered: break;
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+        return true;
+    });
+    if (!registered)
         return;
-    }
     reread();
     ui().message(registeredMessage);
     QStringList counties;

@@ -139,11 +139,7 @@ void rep::prepare()
         check->setChecked(false);
     for (QLineEdit *e : {tamin_sal, peymankar, bakhsh, prot_no, dehestan})
         e->clear();
-    try {
-        refillChoices(city, villageChoices(dm().main(), VillageLevel::County));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { refillChoices(city, villageChoices(dm().main(), VillageLevel::County)); });
     search();
 }
 
@@ -162,7 +158,7 @@ RepFilters rep::filters() const
 
 void rep::search()
 {
-    try {
+    showingDbErrors([&] {
         const RepFilters f = filters();
         RepResult r = repSearch(dm().main(), f, session(), firstScreenRows);
         last_ = f;
@@ -173,9 +169,7 @@ void rep::search()
         DBGrid2->setRows(std::move(r.studies));
         if (pending_)
             QTimer::singleShot(0, this, &rep::completeLists);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void rep::completeLists()
@@ -183,7 +177,7 @@ void rep::completeLists()
     if (!pending_)
         return;
     pending_ = false;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         // The first screens are the heads of the whole lists, so the current rows keep their places.
         for (auto [grid, list] : {std::pair{DBGrid1, RepList::Survey}, std::pair{DBGrid2, RepList::Studies}}) {
@@ -192,9 +186,7 @@ void rep::completeLists()
             if (at.isValid())
                 grid->setCurrentIndex(grid->model()->index(at.row(), at.column()));
         }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void rep::viewFile(RepList list, const QString &description)

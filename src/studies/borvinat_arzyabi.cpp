@@ -253,32 +253,28 @@ void EvaluationWindow::prepare(qint64 study)
 void EvaluationWindow::fillItems()
 {
     QComboBox *items = kol ? kol : cmt;
-    try {
+    showingDbErrors([&] {
         const QStringList list = studies::catalogueItems(dm().main(), kind_);
-        items->blockSignals(true);
-        items->clear();
-        items->addItems(list);
-        items->setCurrentIndex(-1);
-        items->blockSignals(false);
+        {
+            const QSignalBlocker quiet(items);
+            items->clear();
+            items->addItems(list);
+            items->setCurrentIndex(-1);
+        }
         items->setCurrentIndex(items->count() > 0 ? 0 : -1);
         if (items->count() == 0 && kol)
             generalItemChosen();
-    } catch (const DbError &e) {
-        items->blockSignals(false);
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void EvaluationWindow::generalItemChosen()
 {
     joz->blockSignals(true);
     joz->clear();
-    try {
+    showingDbErrors([&] {
         if (kol->currentIndex() >= 0)
             joz->addItems(studies::catalogueSubItems(dm().main(), kind_, kol->currentText()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     joz->setCurrentIndex(-1);
     joz->blockSignals(false);
     emtiyaz_top->clear();
@@ -293,12 +289,10 @@ void EvaluationWindow::itemChosen()
         emtiyaz_top->clear();
         return;
     }
-    try {
+    showingDbErrors([&] {
         emtiyaz_top->setText(kol ? studies::catalogueMaximum(dm().main(), kind_, kol->currentText(), joz->currentText())
                                  : studies::catalogueMaximum(dm().main(), kind_, cmt->currentText()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void EvaluationWindow::maximumChanged()
@@ -362,22 +356,16 @@ void EvaluationWindow::refreshSum()
 {
     if (!emtiyaz_sum)
         return;
-    try {
+    showingDbErrors([&] {
         const studies::EvaluationSums sums = studies::evaluationSums(dm().main(), kind_, study_);
         emtiyaz_sum->setText(sums.emtiyaz);
         emtiyaz_top_sum->setText(sums.emtiyaz_top);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void EvaluationWindow::refresh()
 {
-    try {
-        DBGrid1->setRows(studies::evaluationRows(dm().main(), kind_, study_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(studies::evaluationRows(dm().main(), kind_, study_)); });
 }
 
 bool EvaluationWindow::registerRow()
@@ -411,10 +399,8 @@ bool EvaluationWindow::registerAll(bool kolOnce)
     if (!ins_btn2->isEnabled() || (dat && !acceptDates({dat})))
         return false;
     studies::EvaluationResult result;
-    try {
-        result = studies::registerAllEvaluations(dm().main(), kind_, study_, entry(), kolOnce);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    if (!showingDbErrors(
+            [&] { result = studies::registerAllEvaluations(dm().main(), kind_, study_, entry(), kolOnce); })) {
         refresh();
         return false;
     }

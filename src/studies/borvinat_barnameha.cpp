@@ -47,13 +47,11 @@ borvinat_barnameha::borvinat_barnameha(QWidget *parent) : QDialog(parent)
 void borvinat_barnameha::prepare(qint64 study)
 {
     study_ = study;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         refillChoices(cmt, lookupItemsSorted(db, QStringLiteral("برنامه هاي دستگاه هاي اجرايي")));
         refillChoices(org, lookupItemsSorted(db, QStringLiteral("دستگاه هاي اجرايي")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     cmt->setCurrentText(QString());
     org->setCurrentText(QString());
     refresh();
@@ -61,11 +59,7 @@ void borvinat_barnameha::prepare(qint64 study)
 
 void borvinat_barnameha::refresh()
 {
-    try {
-        DBGrid1->setRows(studies::programmes(dm().main(), study_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(studies::programmes(dm().main(), study_)); });
 }
 
 void borvinat_barnameha::add()

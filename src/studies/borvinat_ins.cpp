@@ -181,19 +181,19 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
 void borvinat_ins::computeFee(QLineEdit *field)
 {
     try {
-        const Db &db = dm().main();
-        const study::VillageCoefficients village = study::villageCoefficients(db, typedText(cod));
-        const std::optional<QString> fee = study::studyFee(
-            {typedText(tarh_typ), typedText(masahat), typedText(jamiyat), study::adjustmentCoefficient(db),
-             village.remoteness, village.province},
-            field == prot_mablagh ? study::FeeKind::WithInfluence : study::FeeKind::WithoutInfluence);
-        if (!fee) {
-            ui().message(study::feeErrorMessage, MessageKind::Warning);
-            return;
-        }
-        field->setText(*fee);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+        showingDbErrors([&] {
+            const Db &db = dm().main();
+            const study::VillageCoefficients village = study::villageCoefficients(db, typedText(cod));
+            const std::optional<QString> fee = study::studyFee(
+                {typedText(tarh_typ), typedText(masahat), typedText(jamiyat), study::adjustmentCoefficient(db),
+                 village.remoteness, village.province},
+                field == prot_mablagh ? study::FeeKind::WithInfluence : study::FeeKind::WithoutInfluence);
+            if (!fee) {
+                ui().message(study::feeErrorMessage, MessageKind::Warning);
+                return;
+            }
+            field->setText(*fee);
+        });
     } catch (const NumberError &e) {
         ui().message(e.text(), MessageKind::Warning);
     }
@@ -252,11 +252,7 @@ void borvinat_ins::showRow(const Row &study)
     fillLists();
     const qint64 contractor = study.value(QStringLiteral("peymankar_id")).toLongLong();
     peymankar_id->setText(QString::number(contractor));
-    try {
-        peymankar_name->setText(study::contractorLabel(dm().main(), contractor));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { peymankar_name->setText(study::contractorLabel(dm().main(), contractor)); });
 }
 
 void borvinat_ins::startEdit(const Row &study)

@@ -131,13 +131,11 @@ bool jalasat::eventFilter(QObject *watched, QEvent *event)
 void jalasat::prepare(qint64 study)
 {
     study_ = study;
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         place_ = studies::studyRow(db, study);
         refillChoices(org, lookupItemsSorted(db, studies::officesList));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     for (const auto &[label, column] : std::vector<std::pair<QLabel *, const char *>>{
              {jalase_tasvib_dat, "jalase_tasvib_dat"},
              {komitefani_dat1, "komitefani_dat1"},
@@ -156,13 +154,11 @@ void jalasat::prepare(qint64 study)
 
 void jalasat::refresh()
 {
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         DBGrid1->setRows(studies::guests(db, study_));
         hozor_sum->setText(studies::attendance(db, study_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 bool jalasat::addOne()
@@ -171,15 +167,14 @@ bool jalasat::addOne()
         return false;
     const studies::Guest guest{typedText(dat), typedText(org), typedText(shakhs), typedText(jalase_no),
                                typedText(title)};
-    try {
-        if (!studies::addGuest(dm().main(), study_, guest)) {
-            ui().message(studies::guestRepeatedMessage);
-            return false;
-        }
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+    const bool added = saveShowing([&] {
+        if (studies::addGuest(dm().main(), study_, guest))
+            return true;
+        ui().message(studies::guestRepeatedMessage);
         return false;
-    }
+    });
+    if (!added)
+        return false;
     refresh();
     shakhs->clear();
     shakhs->setFocus();
@@ -198,11 +193,7 @@ void jalasat::addEveryOffice()
     for (int i = 0; i < org->count(); ++i)
         offices << org->itemText(i);
     const studies::Guest guest{typedText(dat), QString(), typedText(shakhs), typedText(jalase_no), typedText(title)};
-    try {
-        studies::addEveryOffice(dm().main(), study_, offices, guest);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { studies::addEveryOffice(dm().main(), study_, offices, guest); });
     org->setCurrentIndex(org->count() - 1);
     refresh();
 }

@@ -99,11 +99,7 @@ m_shakhes::m_shakhes(QWidget *parent) : QDialog(parent), guard_(studies::indicat
 void m_shakhes::prepare(qint64 study)
 {
     study_ = study;
-    try {
-        refillChoices(cmt, lookupItems(dm().main(), QStringLiteral("شاخص ها")));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { refillChoices(cmt, lookupItems(dm().main(), QStringLiteral("شاخص ها"))); });
     cmt->setCurrentText(QString());
     mojod->clear();
     ofogh->clear();

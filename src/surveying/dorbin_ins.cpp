@@ -5,6 +5,7 @@
 #include "interaction.h"
 #include "naghshe_pic_search.h"
 #include "session.h"
+#include "widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -38,12 +39,10 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
 
 void dorbin_ins::fillCounties()
 {
-    try {
+    showingDbErrors([&] {
         city->clear();
         city->addItems(survey::placeChoices(dm().main(), survey::Place::County));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 void dorbin_ins::startNew()

@@ -120,17 +120,15 @@ void naghshe_arzyabi::prepare(qint64 project)
     showStoredValue(keifiyat, QString());
     emtiyaz->clear();
     sayer->clear();
-    try {
-        cmt->blockSignals(true);
-        cmt->clear();
-        cmt->addItems(survey::evaluationItems(dm().main()));
-        cmt->setCurrentIndex(-1);
-        cmt->blockSignals(false);
+    showingDbErrors([&] {
+        {
+            const QSignalBlocker quiet(cmt);
+            cmt->clear();
+            cmt->addItems(survey::evaluationItems(dm().main()));
+            cmt->setCurrentIndex(-1);
+        }
         cmt->setCurrentIndex(cmt->count() > 0 ? 0 : -1);
-    } catch (const DbError &e) {
-        cmt->blockSignals(false);
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
     refresh();
     cmt->setFocus();
 }
@@ -141,11 +139,7 @@ void naghshe_arzyabi::itemChosen()
         emtiyaz_top->clear();
         return;
     }
-    try {
-        emtiyaz_top->setText(survey::itemMaximum(dm().main(), cmt->currentText()));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { emtiyaz_top->setText(survey::itemMaximum(dm().main(), cmt->currentText())); });
 }
 
 void naghshe_arzyabi::grade()
@@ -156,13 +150,11 @@ void naghshe_arzyabi::grade()
 
 void naghshe_arzyabi::refresh()
 {
-    try {
+    showingDbErrors([&] {
         const Db &db = dm().main();
         emtiyaz_sum->setText(survey::evaluationSums(db, project_).emtiyaz);
         DBGrid1->setRows(survey::evaluationRows(db, project_));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    });
 }
 
 bool naghshe_arzyabi::registerRow()

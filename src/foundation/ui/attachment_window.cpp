@@ -144,11 +144,7 @@ void AttachmentWindow::prepare(const AttachmentContext &context)
     }
     if (cmt) {
         cmt->clear();
-        try {
-            cmt->addItems(descriptionChoices(dm().main(), table_));
-        } catch (const DbError &e) {
-            ui().message(e.text(), MessageKind::Error);
-        }
+        showingDbErrors([&] { cmt->addItems(descriptionChoices(dm().main(), table_)); });
         cmt->setCurrentIndex(-1);
         cmt->setEditText(QString());
     }
@@ -166,11 +162,7 @@ void AttachmentWindow::refresh()
     QString filter = search_;
     if (Combo_type)
         filter = Combo_type->currentText();
-    try {
-        DBGrid1->setRows(listAttachments(dm().main(), table_, context_.ownerId, filter));
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-    }
+    showingDbErrors([&] { DBGrid1->setRows(listAttachments(dm().main(), table_, context_.ownerId, filter)); });
 }
 
 void AttachmentWindow::search()
@@ -240,13 +232,7 @@ void AttachmentWindow::saveCurrent()
     if (!key.isValid())
         return;
     std::optional<StoredAttachment> file;
-    try {
-        file = fetchAttachment(dm().main(), table_, key.toLongLong());
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    if (!file)
+    if (!showingDbErrors([&] { file = fetchAttachment(dm().main(), table_, key.toLongLong()); }) || !file)
         return;
     const QString path = table_.save == SaveMode::ViewAtOnce ? writeViewingCopy(*file) : saveAttachmentAs(*file);
     if (path.isEmpty())
@@ -260,22 +246,22 @@ void AttachmentWindow::deleteCurrent()
     const QVariant key = DBGrid1->currentValue(table_.keyColumn());
     if (!key.isValid())
         return;
-    try {
-        if (table_.askDeletePassword && !confirmDeletePassword(dm().main())) {
-            if (!table_.wrongPasswordMessage.isEmpty())
-                ui().message(table_.wrongPasswordMessage);
-            return;
-        }
-        const QString log = table_.deleteLog.isEmpty()
-            ? QString()
-            : table_.deleteLog + context_.jobCode + QLatin1Char(' ') + session().karbar;
-        deleteAttachment(dm().main(), table_, key.toLongLong(), session().karbar, log);
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
-        return;
-    }
-    ui().message(QStringLiteral("حذف شد"));
-    refresh();
+    const bool deleted = saveShowing(
+        [&] {
+            if (table_.askDeletePassword && !confirmDeletePassword(dm().main())) {
+                if (!table_.wrongPasswordMessage.isEmpty())
+                    ui().message(table_.wrongPasswordMessage);
+                return false;
+            }
+            const QString log = table_.deleteLog.isEmpty()
+                ? QString()
+                : table_.deleteLog + context_.jobCode + QLatin1Char(' ') + session().karbar;
+            deleteAttachment(dm().main(), table_, key.toLongLong(), session().karbar, log);
+            return true;
+        },
+        QStringLiteral("حذف شد"));
+    if (deleted)
+        refresh();
 }
 
 naghshe_pic::naghshe_pic() : AttachmentWindow(attachment::naghshe_pic()) {}

@@ -59,30 +59,31 @@ bool open(const QString &menuItem, const QString &pageKey, const Db &db, const S
           const std::function<void(QDialog &)> &beforeShow)
 {
     const PageEntry *entry = find(menuItem);
-    try {
+    bool prepared = false;
+    showingDbErrors([&] {
         if (!pageKey.isEmpty()) {
             const std::optional<PageRights> rights = pageRights(db, user.prsId, pageKey);
             if (!rights) {
                 ui().message(noAccessMessage);
-                return false;
+                return;
             }
             if (entry && entry->applyRights)
                 entry->applyRights(*rights);
             if (!rights->view) {
                 ui().message(noAccessMessage);
-                return false;
+                return;
             }
         }
         if (!entry) {
             ui().message(notAvailableMessage);
-            return false;
+            return;
         }
         if (entry->prepare)
             entry->prepare();
-    } catch (const DbError &e) {
-        ui().message(e.text(), MessageKind::Error);
+        prepared = true;
+    });
+    if (!prepared)
         return false;
-    }
     if (beforeShow)
         beforeShow(entry->window());
     ui().execDialog(entry->window());
