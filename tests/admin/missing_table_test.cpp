@@ -17,12 +17,12 @@ using bv::test::user;
 
 namespace {
 // The one error message the user was shown, or a note of what was shown instead.
-QString onlyError()
+std::string onlyError()
 {
     const auto &shown = user().messages;
     if (shown.size() != 1 || shown.front().kind != MessageKind::Error || shown.front().text.isEmpty())
-        return QStringLiteral("not one error: ") + user().messageTexts().join(QLatin1Char('|'));
-    return QStringLiteral("error");
+        return "not one error: " + user().messageTexts().join(QLatin1Char('|')).toStdString();
+    return "error";
 }
 }  // namespace
 
@@ -50,8 +50,7 @@ TEST_P(MissingTableTest, WindowsShowTheDatabaseErrorAndChangeNothing)
     ASSERT_EQ(book.cnt->text(), "1");
     user().clear();
     hide("phone");
-    book.src->setText(QStringLiteral("احمد"));
-    book.search();
+    book.src->setText(QStringLiteral("احمد"));  // searches as it is typed
     EXPECT_EQ(onlyError(), "error");
     EXPECT_TRUE(book.isVisible());
     EXPECT_EQ(book.cnt->text(), "1");
