@@ -67,65 +67,6 @@ void ListRows::releaseRoom()
     arena_.squeeze();
 }
 
-void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
-{
-    // The rows have all arrived. They are copied into the list's arena and the
-    // result freed: libpq keeps sixteen bytes and a terminator per cell in
-    // small blocks, half as much again as the text; the list keeps eight, and
-    // a cell equal to the one above only once, written in place in one pass.
-    const int rows = PQntuples(result), width = int(columns.size());
-    // The result's size bounds its text; room beyond what eight bytes can
-    // point at is not made, and a cell that finds none is kept whole beside it.
-    reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
-    const qsizetype first = cells_.size();
-    // Reserved first: a growing resize would make room for more.
-    cells_.reserve(first + qsizetype(rows) * width);
-    cells_.resize(first + qsizetype(rows) * width);
-    Cell *cell = cells_.data() + first;
-    char *const text = arena_.data();
-    int row = 0;
-    for (; row < rows && ListReading::goOn(row); ++row) {
-        for (int c = 0; c < width; ++c, ++cell) {
-            int size = PQgetlength(result, row, c);
-            if (size == 0 && PQgetisnull(result, row, c)) {
-                *cell = {quint32(nullTypes[size_t(c)]), 0, quint32(Kind::Null)};
-                continue;
-            }
-            const char *data = PQgetvalue(result, row, c);
-            const Kind kind = kinds[size_t(c)];
-            unsigned char *bytes = nullptr;
-            if (kind == Kind::Bytes) {
-                size_t unescaped = 0;
-                bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &unescaped);
-                data = reinterpret_cast<const char *>(bytes);
-                size = int(unescaped);
-            }
-            const Cell *above = cell - width;
-            if (rows_ + row > 0 && above->kind == quint32(kind) && above->size == quint32(size)
-                && std::memcmp(text + above->offset, data, size_t(size)) == 0) {
-                *cell = *above;
-            } else if (quint32(size) > largestCell || arena_.size() - arenaUsed_ < size) {
-                *cell = {quint32(others_.size()), 0, quint32(Kind::Other)};
-                others_.push_back(kind == Kind::Bytes ? QVariant(QByteArray(data, size)) : QVariant(QString::fromUtf8(data, size)));
-            } else {
-                std::memcpy(text + arenaUsed_, data, size_t(size));
-                *cell = {quint32(arenaUsed_), quint32(size), quint32(kind)};
-                arenaUsed_ += size;
-            }
-            if (bytes)
-                PQfreemem(bytes);
-        }
-    }
-    cells_.resize(first + qsizetype(row) * width);
-    rows_ += row;
-    releaseRoom();
-}
-
-void ListRows::addNull(int nullType)
-{
-    *next_++ = {quint32(nullType), 0, quint32(Kind::Null)};
-}
-
 namespace {
 // Most cells of a list are short (dates, states, codes, counties): they are
 // compared and copied with a few word moves, where a library call each cost
@@ -177,6 +118,71 @@ void copyShort(char *to, const char *from, qsizetype n)
     }
 }
 }  // namespace
+
+void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
+{
+    // The rows have all arrived. They are copied into the list's arena and the
+    // result freed: libpq keeps sixteen bytes and a terminator per cell in
+    // small blocks, half as much again as the text; the list keeps eight, and
+    // a cell equal to the one above only once, written in place in one pass.
+    const int rows = PQntuples(result), width = int(columns.size());
+    // The result's size bounds its text; room beyond what eight bytes can
+    // point at is not made, and a cell that finds none is kept whole beside it.
+    reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
+    const qsizetype first = cells_.size();
+    // Reserved first: a growing resize would make room for more.
+    cells_.reserve(first + qsizetype(rows) * width);
+    cells_.resize(first + qsizetype(rows) * width);
+    Cell *cell = cells_.data() + first;
+    char *const text = arena_.data();
+    int row = 0;
+    for (; row < rows && ListReading::goOn(row); ++row) {
+        for (int c = 0; c < width; ++c, ++cell) {
+            int size = PQgetlength(result, row, c);
+            if (size == 0 && PQgetisnull(result, row, c)) {
+                *cell = {quint32(nullTypes[size_t(c)]), 0, quint32(Kind::Null)};
+                continue;
+            }
+            const char *data = PQgetvalue(result, row, c);
+            const Kind kind = kinds[size_t(c)];
+            unsigned char *bytes = nullptr;
+            if (kind == Kind::Bytes) {
+                size_t unescaped = 0;
+                bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &unescaped);
+                data = reinterpret_cast<const char *>(bytes);
+                size = int(unescaped);
+            }
+            const Cell *above = cell - width;
+            const bool isShort = size <= shortCell;
+            if (rows_ + row > 0 && above->kind == quint32(kind) && above->size == quint32(size)
+                && (isShort ? sameShort(text + above->offset, data, size)
+                            : std::memcmp(text + above->offset, data, size_t(size)) == 0)) {
+                *cell = *above;
+            } else if (quint32(size) > largestCell || arena_.size() - arenaUsed_ < size) {
+                *cell = {quint32(others_.size()), 0, quint32(Kind::Other)};
+                others_.push_back(kind == Kind::Bytes ? QVariant(QByteArray(data, size)) : QVariant(QString::fromUtf8(data, size)));
+            } else {
+                if (isShort)
+                    copyShort(text + arenaUsed_, data, size);
+                else
+                    std::memcpy(text + arenaUsed_, data, size_t(size));
+                *cell = {quint32(arenaUsed_), quint32(size), quint32(kind)};
+                arenaUsed_ += size;
+            }
+            if (bytes)
+                PQfreemem(bytes);
+        }
+    }
+    cells_.resize(first + qsizetype(row) * width);
+    rows_ += row;
+    releaseRoom();
+}
+
+void ListRows::addNull(int nullType)
+{
+    *next_++ = {quint32(nullType), 0, quint32(Kind::Null)};
+}
+
 
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
 {
