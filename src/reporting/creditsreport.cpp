@@ -66,24 +66,21 @@ CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Condit
     const auto column = [&](const char *name) { return found.columnIndex(QString::fromLatin1(name)); };
     const int city = column("city"), bakhsh = column("bakhsh"), dehestan = column("dehestan"), rosta = column("rosta"),
               protNo = column("prot_no"), protDat = column("prot_dat1"), protMablagh = column("prot_mablagh"),
-              amountAt = column("amount");
-    const std::vector<std::pair<QString, int>> contractorColumns = {
-        {QStringLiteral("typ"), column("typ")},
-        {QStringLiteral("fname"), column("fname")},
-        {QStringLiteral("lname"), column("lname")},
-        {QStringLiteral("comp_name"), column("comp_name")}};
+              amountAt = column("amount"), kindAt = column("typ"), fnameAt = column("fname"),
+              lnameAt = column("lname"), companyAt = column("comp_name");
     f.rows.rows.reserve(size_t(found.size()));
     for (int r = 0; r < found.size(); ++r) {
-        Row contractor;
-        for (const auto &[name, at] : contractorColumns)
-            contractor.insert(name, found.value(r, at));
+        const QString kind = found.value(r, kindAt).toString();
         const Money amount = Money::fromVariant(found.value(r, amountAt)).times(s.toRials);
         const Money contract = Money::fromVariant(found.value(r, protMablagh)).times(s.toRials);
-        const Money taxed = withTax(amount, contractor.value(QStringLiteral("typ")).toString());
+        const Money taxed = withTax(amount, kind);
         f.statementSum = f.statementSum + amount;
         f.taxSum = f.taxSum + taxed;
+        const std::optional<QString> contractor =
+            contractorDisplayName(kind, found.value(r, fnameAt).toString(), found.value(r, lnameAt).toString(),
+                                  found.value(r, companyAt).toString());
         f.rows.rows.push_back({found.value(r, city), found.value(r, bakhsh), found.value(r, dehestan),
-                               found.value(r, rosta), contractorDisplayName(contractor).value_or(QString()),
+                               found.value(r, rosta), contractor.value_or(QString()),
                                found.value(r, protNo), found.value(r, protDat), contract.grouped(), amount.grouped(),
                                taxed.grouped()});
     }

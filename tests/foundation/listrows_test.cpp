@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace bv;
 using bv::test::TestDatabase;
@@ -100,6 +101,27 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
         db.exec(QStringLiteral("INSERT INTO cells (name, n, pic) VALUES (?, 24, ?)"), {QStringLiteral("اراك"), pic});
     const QString repeated = QStringLiteral("SELECT name, n, pic, n * 1.5 AS half FROM cells ORDER BY id");
     readAsTheDriver(db.select(repeated), db.list(repeated));
+
+    // Short cells are compared and copied a word at a time: a cell of every
+    // length, then the same again (shared with the cell above), then changed
+    // only in its last byte and only in its first, reads back whole; so do
+    // integers at their limits.
+    db.exec(QStringLiteral("DELETE FROM cells"));
+    const QList<qint64> integers = {std::numeric_limits<qint64>::min(), -1, 0, 7, std::numeric_limits<qint64>::max()};
+    for (int length = 0; length <= 20; ++length) {
+        const QString same(length, u'a');
+        QString last = same, first = same;
+        if (length > 0) {
+            last[length - 1] = u'b';
+            first[0] = u'b';
+        }
+        for (const QString &name : {same, same, last, first})
+            db.exec(QStringLiteral("INSERT INTO cells (name, big) VALUES (?, ?)"),
+                    {name, integers[length % integers.size()]});
+    }
+    const QString lengths = QStringLiteral("SELECT name, big FROM cells ORDER BY id");
+    readAsTheDriver(db.select(lengths), db.list(lengths));
+    EXPECT_EQ(db.list(lengths).value(0, 1).toLongLong(), std::numeric_limits<qint64>::min());
 
     // A failed statement reports the engine's error.
     EXPECT_THROW(db.list(QStringLiteral("SELECT nothing FROM cells")), DbError);

@@ -6,11 +6,17 @@ namespace bv {
 
 std::optional<QString> contractorDisplayName(const Row &c, const QString &companyColumn)
 {
-    const QString kind = c.value(QStringLiteral("typ")).toString();
+    return contractorDisplayName(c.value(QStringLiteral("typ")).toString(), c.value(QStringLiteral("fname")).toString(),
+                                 c.value(QStringLiteral("lname")).toString(), c.value(companyColumn).toString());
+}
+
+std::optional<QString> contractorDisplayName(const QString &kind, const QString &fname, const QString &lname,
+                                             const QString &company)
+{
     if (kind == naturalPerson)
-        return c.value(QStringLiteral("fname")).toString() + QLatin1Char(' ') + c.value(QStringLiteral("lname")).toString();
+        return fname + QLatin1Char(' ') + lname;
     if (kind == legalPerson)
-        return c.value(companyColumn).toString();
+        return company;
     return std::nullopt;
 }
 

@@ -42,6 +42,9 @@ struct ContractorTables {
 // natural person, the company name for a legal one; nullopt for another kind.
 std::optional<QString> contractorDisplayName(const Row &contractor,
                                              const QString &companyColumn = QStringLiteral("comp_name"));
+// The same from the four fields, for lists that read them as columns.
+std::optional<QString> contractorDisplayName(const QString &kind, const QString &fname, const QString &lname,
+                                             const QString &company);
 
 // The contractor a record names by `peymankar_id`: every column of its row;
 // empty when the record names none or the row is gone.

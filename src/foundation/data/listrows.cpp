@@ -67,6 +67,58 @@ void ListRows::releaseRoom()
     arena_.squeeze();
 }
 
+namespace {
+// Most cells of a list are short (dates, states, codes, counties): they are
+// compared and copied with a few word moves, where a library call each cost
+// as much as the rest of the cell's reading.
+constexpr qsizetype shortCell = 16;
+
+template <typename Word>
+Word loaded(const char *at)
+{
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+template <typename Word>
+void stored(char *at, Word w)
+{
+    std::memcpy(at, &w, sizeof w);
+}
+
+// The same `n` bytes at `a` and `b`, for n up to shortCell; every load lies
+// within the n bytes (the two words overlap when n is not a word's size).
+bool sameShort(const char *a, const char *b, qsizetype n)
+{
+    if (n >= 8)
+        return loaded<quint64>(a) == loaded<quint64>(b) && loaded<quint64>(a + n - 8) == loaded<quint64>(b + n - 8);
+    if (n >= 4)
+        return loaded<quint32>(a) == loaded<quint32>(b) && loaded<quint32>(a + n - 4) == loaded<quint32>(b + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Copies `n` bytes, up to shortCell, writing nothing beyond them.
+void copyShort(char *to, const char *from, qsizetype n)
+{
+    if (n >= 8) {
+        const quint64 head = loaded<quint64>(from), tail = loaded<quint64>(from + n - 8);
+        stored(to, head);
+        stored(to + n - 8, tail);
+    } else if (n >= 4) {
+        const quint32 head = loaded<quint32>(from), tail = loaded<quint32>(from + n - 4);
+        stored(to, head);
+        stored(to + n - 4, tail);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+}  // namespace
+
 void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
 {
     // The rows have all arrived. They are copied into the list's arena and the
@@ -101,14 +153,19 @@ void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds
                 size = int(unescaped);
             }
             const Cell *above = cell - width;
+            const bool isShort = size <= shortCell;
             if (rows_ + row > 0 && above->kind == quint32(kind) && above->size == quint32(size)
-                && std::memcmp(text + above->offset, data, size_t(size)) == 0) {
+                && (isShort ? sameShort(text + above->offset, data, size)
+                            : std::memcmp(text + above->offset, data, size_t(size)) == 0)) {
                 *cell = *above;
             } else if (quint32(size) > largestCell || arena_.size() - arenaUsed_ < size) {
                 *cell = {quint32(others_.size()), 0, quint32(Kind::Other)};
                 others_.push_back(kind == Kind::Bytes ? QVariant(QByteArray(data, size)) : QVariant(QString::fromUtf8(data, size)));
             } else {
-                std::memcpy(text + arenaUsed_, data, size_t(size));
+                if (isShort)
+                    copyShort(text + arenaUsed_, data, size);
+                else
+                    std::memcpy(text + arenaUsed_, data, size_t(size));
                 *cell = {quint32(arenaUsed_), quint32(size), quint32(kind)};
                 arenaUsed_ += size;
             }
@@ -126,11 +183,11 @@ void ListRows::addNull(int nullType)
     *next_++ = {quint32(nullType), 0, quint32(Kind::Null)};
 }
 
+
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
 {
-    if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
-        // Beyond what eight bytes can point at: kept whole beside the arena.
-        addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
+    if (size > shortCell) {
+        addLongText(kind, utf8, size);
         return;
     }
     // A cell with the bytes of the cell above shares them: lists repeat their
@@ -138,24 +195,60 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
     if (rows_ > 1) {
         const Cell same = *(next_ - columns.size());
         if (same.kind == quint32(kind) && same.size == quint32(size)
-            && (size == 0 || std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0)) {
+            && sameShort(arena_.constData() + same.offset, utf8, size)) {
             *next_++ = same;
             return;
         }
     }
+    if (arena_.size() - arenaUsed_ < size) [[unlikely]]
+        growArena(size);
+    if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max()) [[unlikely]] {
+        addLongText(kind, utf8, size);
+        return;
+    }
     *next_++ = {quint32(arenaUsed_), quint32(size), quint32(kind)};
+    copyShort(arena_.data() + arenaUsed_, utf8, size);
+    arenaUsed_ += size;
+}
+
+void ListRows::addLongText(Kind kind, const char *utf8, qsizetype size)
+{
+    if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max() || quint64(size) > largestCell) {
+        // Beyond what eight bytes can point at: kept whole beside the arena.
+        addVariant(kind == Kind::Bytes ? QVariant(QByteArray(utf8, size)) : QVariant(QString::fromUtf8(utf8, size)));
+        return;
+    }
+    if (rows_ > 1) {
+        const Cell same = *(next_ - columns.size());
+        if (same.kind == quint32(kind) && same.size == quint32(size)
+            && std::memcmp(arena_.constData() + same.offset, utf8, size_t(size)) == 0) {
+            *next_++ = same;
+            return;
+        }
+    }
+    if (arena_.size() - arenaUsed_ < size)
+        growArena(size);
+    *next_++ = {quint32(arenaUsed_), quint32(size), quint32(kind)};
+    std::memcpy(arena_.data() + arenaUsed_, utf8, size_t(size));
+    arenaUsed_ += size;
+}
+
+void ListRows::growArena(qsizetype size)
+{
     // The arena grows by half at a time (reallocated in place) and the bytes
     // are copied straight in: an append per cell copied the whole arena into
     // fresh memory at each growth and cost as much as reading the rows.
-    if (arena_.size() - arenaUsed_ < size)
-        arena_.resize(std::max(arena_.size() + arena_.size() / 2, arenaUsed_ + size + 65536));
-    std::memcpy(arena_.data() + arenaUsed_, utf8, size_t(size));
-    arenaUsed_ += size;
+    arena_.resize(std::max(arena_.size() + arena_.size() / 2, arenaUsed_ + size + 65536));
 }
 
 void ListRows::addReal(double value)
 {
     addText(Kind::Real, reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void ListRows::addInteger(qint64 value)
+{
+    addText(Kind::Integer, reinterpret_cast<const char *>(&value), sizeof value);
 }
 
 void ListRows::addVariant(const QVariant &v)
@@ -218,6 +311,11 @@ QVariant ListRows::cellValue(Kind kind, const char *data, qsizetype size) const
         double d = 0;
         std::memcpy(&d, data, sizeof d);
         return d;
+    }
+    case Kind::Integer: {
+        qint64 n = 0;
+        std::memcpy(&n, data, sizeof n);
+        return n;
     }
     case Kind::RealText: {
         if (numericAsText)
@@ -375,11 +473,7 @@ ListRows readSqlite(sqlite3 *h, const QString &sql, const QVariantList &params)
         for (int c = 0; c < columns; ++c) {
             sqlite3_value *v = sqlite3_column_value(st, c);
             switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
-                out.addText(ListRows::Kind::Int64, t, sqlite3_value_bytes(v));
-                break;
-            }
+            case SQLITE_INTEGER: out.addInteger(sqlite3_value_int64(v)); break;
             case SQLITE_FLOAT: out.addReal(sqlite3_value_double(v)); break;
             case SQLITE_NULL: out.addNull(QMetaType::QString); break;
             case SQLITE_BLOB: {

@@ -21,7 +21,8 @@ public:
     // engines; the others follow the column types the drivers know.
     enum class Kind : quint8 {
         Null, Text, Int32, Int64, Real, RealText, Bool, Date, Time, DateTime, Bytes, Other,
-        BigInt  // PostgreSQL's bigint: unsigned unless negative, as its driver reads it
+        BigInt,  // PostgreSQL's bigint: unsigned unless negative, as its driver reads it
+        Integer  // SQLite's integer, kept as its eight bytes rather than as text
     };
 
     ListRows() = default;
@@ -66,10 +67,13 @@ public:
     void addNull(int nullType);
     void addText(Kind kind, const char *utf8, qsizetype size);
     void addReal(double value);
+    void addInteger(qint64 value);
     void addVariant(const QVariant &value);
 
 private:
     QVariant cellValue(Kind kind, const char *data, qsizetype size) const;
+    void addLongText(Kind kind, const char *utf8, qsizetype size);
+    void growArena(qsizetype size);
 
     struct Cell {
         quint32 offset;
