@@ -74,7 +74,7 @@ namespace {
 constexpr qsizetype shortCell = 16;
 
 template <typename Word>
-Word loaded(const char *at)
+Q_ALWAYS_INLINE Word loaded(const char *at)
 {
     Word w;
     std::memcpy(&w, at, sizeof w);
@@ -82,14 +82,14 @@ Word loaded(const char *at)
 }
 
 template <typename Word>
-void stored(char *at, Word w)
+Q_ALWAYS_INLINE void stored(char *at, Word w)
 {
     std::memcpy(at, &w, sizeof w);
 }
 
 // The same `n` bytes at `a` and `b`, for n up to shortCell; every load lies
 // within the n bytes (the two words overlap when n is not a word's size).
-bool sameShort(const char *a, const char *b, qsizetype n)
+Q_ALWAYS_INLINE bool sameShort(const char *a, const char *b, qsizetype n)
 {
     if (n >= 8)
         return loaded<quint64>(a) == loaded<quint64>(b) && loaded<quint64>(a + n - 8) == loaded<quint64>(b + n - 8);
@@ -102,7 +102,7 @@ bool sameShort(const char *a, const char *b, qsizetype n)
 }
 
 // Copies `n` bytes, up to shortCell, writing nothing beyond them.
-void copyShort(char *to, const char *from, qsizetype n)
+Q_ALWAYS_INLINE void copyShort(char *to, const char *from, qsizetype n)
 {
     if (n >= 8) {
         const quint64 head = loaded<quint64>(from), tail = loaded<quint64>(from + n - 8);
