@@ -183,7 +183,6 @@ void ListRows::addNull(int nullType)
     *next_++ = {quint32(nullType), 0, quint32(Kind::Null)};
 }
 
-
 void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
 {
     if (size > shortCell) {
@@ -200,12 +199,12 @@ void ListRows::addText(Kind kind, const char *utf8, qsizetype size)
             return;
         }
     }
-    if (arena_.size() - arenaUsed_ < size) [[unlikely]]
-        growArena(size);
     if (quint64(arenaUsed_) + quint64(size) > std::numeric_limits<quint32>::max()) [[unlikely]] {
         addLongText(kind, utf8, size);
         return;
     }
+    if (arena_.size() - arenaUsed_ < size) [[unlikely]]
+        growArena(size);
     *next_++ = {quint32(arenaUsed_), quint32(size), quint32(kind)};
     copyShort(arena_.data() + arenaUsed_, utf8, size);
     arenaUsed_ += size;
