@@ -25,21 +25,14 @@
 namespace bv {
 
 namespace {
-const Headings gridHeadings = {
-    {QStringLiteral("ostan"), QStringLiteral("استان")},
-    {QStringLiteral("city"), QStringLiteral("شهرستان")},
-    {QStringLiteral("bakhsh"), QStringLiteral("بخش")},
-    {QStringLiteral("dehestan"), QStringLiteral("دهستان")},
-    {QStringLiteral("rosta"), QStringLiteral("روستا")},
-    {QStringLiteral("cod"), QStringLiteral("کد آبادي")},
-    {QStringLiteral("khanevar"), QStringLiteral("خانوار")},
-    {QStringLiteral("jamiyat"), QStringLiteral("جمعيت")},
+const Headings gridHeadings =
+    withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
     {QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
     {QStringLiteral("x"), QStringLiteral("طول جغرافيايي (X)")},
     {QStringLiteral("y"), QStringLiteral("عرض جغرافيايي (Y)")},
     {QStringLiteral("zaribmantaghe"), QStringLiteral("ضريب استان")},
     {QStringLiteral("zaribdori"), QStringLiteral("ضريب دوري")},
-};
+});
 
 }  // namespace
 

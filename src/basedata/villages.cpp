@@ -423,22 +423,16 @@ QString replaceVillages(const Db &db, const SheetTable &sheet, const std::functi
 
 const Headings &villageExportHeadings()
 {
-    static const Headings headings = {
+    static const Headings headings =
+        withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
         {QStringLiteral("id"), QStringLiteral("شناسه")},
-        {QStringLiteral("city"), QStringLiteral("شهرستان")},
-        {QStringLiteral("bakhsh"), QStringLiteral("بخش")},
-        {QStringLiteral("dehestan"), QStringLiteral("دهستان")},
-        {QStringLiteral("rosta"), QStringLiteral("روستا")},
-        {QStringLiteral("khanevar"), QStringLiteral("خانوار")},
-        {QStringLiteral("jamiyat"), QStringLiteral("جمعيت")},
         {QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
         {QStringLiteral("x"), QStringLiteral("X")},
         {QStringLiteral("y"), QStringLiteral("Y")},
-        {QStringLiteral("cod"), QStringLiteral("کد آبادي")},
         // Unheaded columns keep their names as the database spells them.
         {QStringLiteral("zaribmantaghe"), QStringLiteral("zaribMantaghe")},
         {QStringLiteral("zaribdori"), QStringLiteral("zaribDori")},
-    };
+    });
     return headings;
 }
 

@@ -60,11 +60,7 @@ const QStringList &gridColumns()
 const Headings &gridHeadings()
 {
     static const Headings headings = [] {
-        Headings h = {
-            {"city", QStringLiteral("شهرستان")},
-            {"bakhsh", QStringLiteral("بخش")},
-            {"dehestan", QStringLiteral("دهستان")},
-            {"rosta", QStringLiteral("روستا")},
+        Headings h = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta"}, {
             {"cod", QStringLiteral("کد روستا")},
             {"harim", QStringLiteral("قرارگيري در حريم شهر")},
             {"moshaver", QStringLiteral("نام مشاور")},
@@ -75,7 +71,7 @@ const Headings &gridHeadings()
             {"amel4_dat", QStringLiteral("تاريخ قرارداد عامل چهارم")},
             {"amel4_name", QStringLiteral("نام عامل چهارم")},
             {"karbar", QStringLiteral("کاربر")},
-        };
+        });
         for (const auto &[step, title] : gridSteps()) {
             const QString caption = title.isEmpty() ? captionOf(step) : title;
             h[step] = caption;

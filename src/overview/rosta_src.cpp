@@ -21,9 +21,8 @@ using namespace villagefile;
 namespace {
 const Headings &hitHeadings()
 {
-    static const Headings h = {{"city", QStringLiteral("شهرستان")}, {"bakhsh", QStringLiteral("بخش")},
-                               {"dehestan", QStringLiteral("دهستان")}, {"rosta", QStringLiteral("روستا")},
-                               {"cod", QStringLiteral("کد آبادي")},   {"manba", QStringLiteral("منبع")}};
+    static const Headings h =
+        withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod"}, {{"manba", QStringLiteral("منبع")}});
     return h;
 }
 

@@ -74,9 +74,7 @@ ListRows jobListPage(const Db &db, const Conditions &conditions, int limit)
 
 const Headings &jobHeadings()
 {
-    static const Headings headings = {
-        {"city", QStringLiteral("شهرستان")},
-        {"rosta", QStringLiteral("روستا")},
+    static const Headings headings = withPlaceHeadings({"city", "rosta"}, {
         {"tamin_sal", QStringLiteral("سال تامين")},
         {"peymankar", QStringLiteral("پيمانکار")},
         {"prot_no", QStringLiteral("شماره قرارداد")},
@@ -114,7 +112,7 @@ const Headings &jobHeadings()
         {"zarib_t_s", QStringLiteral("ضريب تراکم")},
         {"zarib_m_s", QStringLiteral("ضريب صعوبت مساحت")},
         {"zarib_k_s", QStringLiteral("ضريب کوچکي")},
-    };
+    });
     return headings;
 }
 
@@ -135,13 +133,8 @@ const QSet<QString> &jobMoneyColumns()
 
 const Headings &jobExportHeadings()
 {
-    static const Headings headings = {
+    static const Headings headings = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod"}, {
         {"id", QStringLiteral("شناسه")},
-        {"city", QStringLiteral("شهرستان")},
-        {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")},
-        {"cod", QStringLiteral("کد آبادي")},
         {"tamin_sal", QStringLiteral("سال تامين اعتبار")},
         {"peymankar", QStringLiteral("نام مشاور/پيمانکار")},
         {"prot_no", QStringLiteral("شماره قرارداد")},
@@ -151,7 +144,7 @@ const Headings &jobExportHeadings()
         {"paper_dat", QStringLiteral("تاريخ نامه ارسالي به شهرستان")},
         {"hosn_dat", QStringLiteral("تاريخ حسن انجام کار")},
         {"jarime", QStringLiteral("مبلغ جريمه تاخير")},
-    };
+    });
     return headings;
 }
 

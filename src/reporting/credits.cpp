@@ -72,15 +72,14 @@ ListRows creditList(const Db &db)
 
 const Headings &creditGridHeadings()
 {
-    static const Headings h = {
+    static const Headings h = withPlaceHeadings({"city"}, {
         {"tamin_sal", QStringLiteral("سال تامين")},
         {"tamin_loc", QStringLiteral("محل تامين")},
         {"tarh_cod", QStringLiteral("کد طرح")},
-        {"city", QStringLiteral("شهرستان")},
         {"mablagh", QStringLiteral("مبلغ تخصيصي")},
         {"mablagh_naghshe", QStringLiteral("مبلغ نقشه برداري")},
         {"mablagh_fani", QStringLiteral("مبلغ مطالعات")},
-    };
+    });
     return h;
 }
 

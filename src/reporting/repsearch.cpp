@@ -42,15 +42,8 @@ ListRows repList(const Db &db, RepList list, const RepFilters &filters, const Se
 
 const Headings &repStudiesHeadings()
 {
-    static const Headings h = {
+    static const Headings h = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
         {"id", QStringLiteral("شناسه")},
-        {"city", QStringLiteral("شهرستان")},
-        {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")},
-        {"khanevar", QStringLiteral("خانوار")},
-        {"jamiyat", QStringLiteral("جمعيت")},
-        {"cod", QStringLiteral("کد آبادي")},
         {"majmoe", QStringLiteral("مجموعه روستايي")},
         {"etebar_sal", QStringLiteral("سال اعتبار")},
         {"tamin_loc", QStringLiteral("منبع تامين اعتبار همه")},
@@ -82,7 +75,7 @@ const Headings &repStudiesHeadings()
         {"asnad_tahvil_dat", QStringLiteral("تاريخ تحويل اسناد و مدارک کامل طرح مصوب از مشاور")},
         {"farmandari_dat", QStringLiteral("تاريخ ابلاغ طرح مصوب به فرمانداري")},
         {"tehran_ersal_dat", QStringLiteral("تاريخ ارسال طرح مصوب به دفتر مرکزي")},
-    };
+    });
     return h;
 }
 

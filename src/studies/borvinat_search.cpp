@@ -149,14 +149,8 @@ int assignContractor(const Db &db, const QList<qint64> &ids, qint64 contractorId
 
 const Headings &gridHeadings()
 {
-    static const Headings headings = {
-        {"cod", QStringLiteral("کد آبادي")},
-        {"city", QStringLiteral("شهرستان")},
-        {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")},
-        {"khanevar", QStringLiteral("خانوار")},
-        {"jamiyat", QStringLiteral("جمعيت")},
+    static const Headings headings =
+        withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
         {"majmoe", QStringLiteral("مجموعه روستايي")},
         {"etebar_sal", QStringLiteral("سال اعتبار")},
         {"status", QStringLiteral("آخرين وضعيت")},
@@ -210,30 +204,22 @@ const Headings &gridHeadings()
         {"roshd", QStringLiteral("نرخ رشد پيشنهادي")},
         {"gis_emtiyaz2", QStringLiteral("امتياز نهاييgis")},
         {"mojaz", QStringLiteral("تعداد واحد غيز مجاز")},
-        {"ostan", QStringLiteral("استان")},
-    };
+    });
     return headings;
 }
 
 const Headings &exportHeadings()
 {
     static const Headings headings = [] {
-        Headings h = {
+        Headings h = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
             {"id", QStringLiteral("شناسه")},
             {"prot_mablagh", QStringLiteral("مبلغ قرارداد(ميليون ريال)")},
-            {"city", QStringLiteral("شهرستان")},
             {"check_list_dat2", QStringLiteral("تاريخ تکميل چک ليست شماره 2")},
-            {"bakhsh", QStringLiteral("بخش")},
             {"tarh_tahvil_dat1", QStringLiteral("تاريخ تحويل اوليه طرح از مشاور(قبل از گروه کارشناسي فني)")},
-            {"dehestan", QStringLiteral("دهستان")},
             {"arzyabi_dat", QStringLiteral("تاريخ تکميل چک ليست ارزيابي شکلي و محتوايي طرح")},
-            {"rosta", QStringLiteral("روستا")},
             {"tarh_emtiyaz", QStringLiteral("امتياز چک ليست شکلي و محتوايي طرح")},
-            {"khanevar", QStringLiteral("خانوار")},
             {"gis_dat", QStringLiteral("تاريخ تکميل چک ليست GIS طرح")},
-            {"jamiyat", QStringLiteral("جمعيت")},
             {"gis_emtiyaz", QStringLiteral("امتياز چک ليست GIS طرح")},
-            {"cod", QStringLiteral("کد آبادي")},
             {"tarh_tasvib_dat", QStringLiteral("تاريخ تصويب طرح در گروه کارشناسي(کميته فني سابق)")},
             {"majmoe", QStringLiteral("مجموعه روستايي")},
             {"arzyabi_emtiyaz", QStringLiteral("امتياز ارزيابي طرح توسط اعضاي جلسه گروه کارشناسي")},
@@ -256,7 +242,7 @@ const Headings &exportHeadings()
             {"taeid_paper_no", QStringLiteral("شماره نامه تاييديه مشاور")},
             {"tarh_prot_dat", QStringLiteral("تاريخ عقد قرارداد با مشاور تهيه طرح")},
             {"moshaver_prot_no", QStringLiteral("شماره قرارداد با مشاور")},
-        };
+        });
         // masahat_m to roshd take the grid's titles.
         for (const char *c : {"masahat_m", "masahat_p", "masahat_z_m", "masahat_z_p", "masahat_k_k_p", "masahat_k_m_p",
                               "masahat_t", "masahat_b_m", "masahat_b_p", "roshd"})

@@ -39,11 +39,10 @@ jalasat_src::jalasat_src(QWidget *parent) : BrowserFrame(QStringLiteral("jalasat
     emptiedOnOpening({org, shakhs});
     BitBtn2 = new QPushButton(QStringLiteral("چاپ"), this);
     countRowWidget(BitBtn2);
-    DBGrid1->setHeadings({
+    DBGrid1->setHeadings(withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta"}, {
         {"dat", QStringLiteral("تاريخ جلسه")}, {"org", QStringLiteral("نام اداره")}, {"shakhs", QStringLiteral("کارشناس")},
-        {"hozor", QStringLiteral("حضور")},     {"city", QStringLiteral("شهرستان")},  {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")}, {"rosta", QStringLiteral("روستا")},
-    });
+        {"hozor", QStringLiteral("حضور")},
+    }));
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("borvinat_id"), QStringLiteral("jalase_no"),
                                QStringLiteral("title"), QStringLiteral("khanevar"), QStringLiteral("jamiyat")});
     connect(BitBtn2, &QPushButton::clicked, this, &jalasat_src::printSheet);

@@ -32,13 +32,8 @@ darkhast_src::darkhast_src(QWidget *parent)
     filter(CheckBox2, {rosta});
     filter(CheckBox8, {dat_darkhast1, dat_darkhast2});
     emptiedOnOpening({city, rosta});
-    DBGrid1->setHeadings({
+    DBGrid1->setHeadings(withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod"}, {
         {"dat_darkhast", QStringLiteral("تاريخ درخواست")},
-        {"city", QStringLiteral("شهرستان")},
-        {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")},
-        {"cod", QStringLiteral("کد آبادي")},
         {"dat_naghshe", QStringLiteral("تاريخ تاييد نقشه بردار")},
         {"masahat_por", QStringLiteral("مساحت بافت پر")},
         {"masahat_khali", QStringLiteral("مساحت بافت خالي")},
@@ -46,7 +41,7 @@ darkhast_src::darkhast_src(QWidget *parent)
         {"cmt", QStringLiteral("توضيحات نقشه بردار")},
         {"dat_borvinat", QStringLiteral("تاريخ تاييد مطالعات")},
         {"cmt2", QStringLiteral("توضيحات مطالعات")},
-    });
+    }));
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns({QStringLiteral("mablagh")});
 

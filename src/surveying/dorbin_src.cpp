@@ -32,11 +32,11 @@ dorbin_src::dorbin_src(QWidget *parent)
     filter(CheckBox2, {typ});
     searchOnEnter({typ});
     emptiedOnOpening({city, typ});
-    DBGrid1->setHeadings({
-        {"city", QStringLiteral("شهرستان")},        {"typ", QStringLiteral("نوع دوربين")},
+    DBGrid1->setHeadings(withPlaceHeadings({"city"}, {
+        {"typ", QStringLiteral("نوع دوربين")},
         {"cod", QStringLiteral("کد اموال")},        {"prs", QStringLiteral("تحويل گيرنده")},
         {"cmt", QStringLiteral("ساير توضيحات")},
-    });
+    }));
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
 
     // The events of the current instrument, below it.

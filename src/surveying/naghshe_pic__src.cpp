@@ -15,11 +15,9 @@ naghshe_pic__src::naghshe_pic__src(QWidget *parent)
                        parent)
 {
     peymankar = nameBox;
-    DBGrid1->setHeadings({
+    DBGrid1->setHeadings(withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta"}, {
         {"cmt", QStringLiteral("شرح ضميمه")}, {"pictyp", QStringLiteral("فرمت")},
-        {"city", QStringLiteral("شهرستان")},  {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")}, {"rosta", QStringLiteral("روستا")},
-    });
+    }));
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("naghshe_id")});
     N1 = contextItem(QStringLiteral("ذخيره ضميمه"), [this] { saveCurrent(true); });
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { saveCurrent(false); });

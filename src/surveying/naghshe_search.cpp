@@ -309,10 +309,9 @@ std::pair<QStringList, QStringList> listedPlaces(const ResultSet &rows)
 
 const Headings &gridHeadings()
 {
-    static const Headings headings = {
-        {"cod", QStringLiteral("کد آبادي")}, {"x", QStringLiteral("X")}, {"y", QStringLiteral("Y")},
-        {"city", QStringLiteral("شهرستان")}, {"bakhsh", QStringLiteral("بخش")}, {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")}, {"khanevar", QStringLiteral("خانوار")}, {"jamiyat", QStringLiteral("جمعيت")},
+    static const Headings headings =
+        withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
+        {"x", QStringLiteral("X")}, {"y", QStringLiteral("Y")},
         {"scale", QStringLiteral("مقياس")}, {"tamin_sal", QStringLiteral("سال تامين")},
         {"tamin_loc", QStringLiteral("محل تامين اعتبار")}, {"tarh_typ", QStringLiteral("نوع طرح")},
         {"jalase_dat", QStringLiteral("تاريخ انتخاب مشاور")}, {"prot_no", QStringLiteral("شماره قرارداد")},
@@ -334,8 +333,7 @@ const Headings &gridHeadings()
         {"tamdid_dat", QStringLiteral("تاريخ نامه تمديد")}, {"darsad_inc", QStringLiteral("درصد افزايش")},
         {"hosn_paper_dat", QStringLiteral("تاريخ نامه حسن")}, {"gps_mablagh", QStringLiteral("مبلغ GPS")},
         {"status", QStringLiteral("وضعيت پرداخت")}, {"prot_typ", QStringLiteral("نوع قرارداد")},
-        {"ostan", QStringLiteral("استان")},
-    };
+    });
     return headings;
 }
 
@@ -358,11 +356,10 @@ QStringList projectContractorNames(const Db &db)
 
 const Headings &comprehensiveHeadings()
 {
-    static const Headings headings = {
-        {"id", QStringLiteral("شناسه")}, {"city", QStringLiteral("شهرستان")}, {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")}, {"rosta", QStringLiteral("روستا")},
-        {"khanevar", QStringLiteral("خانوار")}, {"zarib_mantaghe", QStringLiteral("ضريب منطقه")},
-        {"cod", QStringLiteral("کد آبادي")}, {"x", QStringLiteral("طول جغرافيايي -X")},
+    static const Headings headings = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar"}, {
+        {"id", QStringLiteral("شناسه")},
+        {"zarib_mantaghe", QStringLiteral("ضريب منطقه")},
+        {"x", QStringLiteral("طول جغرافيايي -X")},
         {"y", QStringLiteral("عرض جغرافيايي - Y")}, {"tarh_typ", QStringLiteral("نوع طرح")},
         {"jalase_dat", QStringLiteral("تاريخ جلسه هيئت انتخاب مشاور")}, {"prot_no", QStringLiteral("شماره قرارداد")},
         {"prot_dat1", QStringLiteral("تاريخ قرارداد")}, {"prot_mablagh", QStringLiteral("مبلغ قرارداد")},
@@ -379,7 +376,7 @@ const Headings &comprehensiveHeadings()
         {"pardakhti", QStringLiteral("مبلغ پرداختي")}, {"hosn_dat", QStringLiteral("تاريخ حسن انجام کار")},
         {"scale", QStringLiteral("مقياس")}, {"jarime", QStringLiteral("جريمه تاخير (درصد)")},
         {"pic_count", QStringLiteral("تعداد ضمائم")},
-    };
+    });
     return headings;
 }
 

@@ -129,6 +129,26 @@ TEST_P(AbadihaTest, TheMenuAppliesTheVillagePageRights)
 TEST_P(AbadihaTest, FiltersAndEnterRunTheSearch)
 {
     abadiha &w = opened();
+    // Every place column of the list is headed in Persian, in the words every list uses.
+    const QHash<QString, QString> placeCaptions = {
+        {"ostan", QStringLiteral("استان")},
+        {"city", QStringLiteral("شهرستان")},
+        {"bakhsh", QStringLiteral("بخش")},
+        {"dehestan", QStringLiteral("دهستان")},
+        {"rosta", QStringLiteral("روستا")},
+        {"cod", QStringLiteral("کد آبادي")},
+        {"khanevar", QStringLiteral("خانوار")},
+        {"jamiyat", QStringLiteral("جمعيت")},
+};
+    const QStringList columns = w.DBGrid1->shownRows().columns;
+    int captioned = 0;
+    for (int c = 0; c < columns.size(); ++c)
+        if (placeCaptions.contains(columns[c])) {
+            EXPECT_EQ(w.DBGrid1->model()->headerData(c, Qt::Horizontal).toString(), placeCaptions.value(columns[c]))
+                << columns[c].toStdString();
+            ++captioned;
+        }
+    EXPECT_EQ(captioned, placeCaptions.size());
     w.CheckBox2->setChecked(true);
     w.rosta->setText(QStringLiteral("سنج"));
     QTest::keyClick(w.rosta, Qt::Key_Return);

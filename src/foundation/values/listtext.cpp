@@ -13,6 +13,26 @@ QString headingOf(const Headings &headings, const QString &column)
     return headings.value(column, column);
 }
 
+Headings withPlaceHeadings(std::initializer_list<const char *> placeColumns, Headings own)
+{
+    static const Headings place = {
+        {QStringLiteral("ostan"), QStringLiteral("استان")},
+        {QStringLiteral("city"), QStringLiteral("شهرستان")},
+        {QStringLiteral("bakhsh"), QStringLiteral("بخش")},
+        {QStringLiteral("dehestan"), QStringLiteral("دهستان")},
+        {QStringLiteral("rosta"), QStringLiteral("روستا")},
+        {QStringLiteral("cod"), QStringLiteral("کد آبادي")},
+        {QStringLiteral("khanevar"), QStringLiteral("خانوار")},
+        {QStringLiteral("jamiyat"), QStringLiteral("جمعيت")},
+    };
+    for (const char *column : placeColumns) {
+        const QString name = QString::fromLatin1(column);
+        Q_ASSERT(place.contains(name));
+        own.insert(name, place.value(name));
+    }
+    return own;
+}
+
 QString cellText(const QVariant &value, bool money)
 {
     if (value.isNull())

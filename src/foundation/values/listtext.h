@@ -15,6 +15,11 @@ using Headings = QHash<QString, QString>;
 
 QString headingOf(const Headings &headings, const QString &column);
 
+// A list's headings: the captions every list gives the village place columns
+// it names in `placeColumns` (province, county, district, rural district,
+// village, village code, households, population), with its own beside them.
+Headings withPlaceHeadings(std::initializer_list<const char *> placeColumns, Headings own = {});
+
 // The text of a cell, trimmed: empty for null; money as grouped digits
 // ("1,250,000"); server times as "2024-03-01 14:05:09" on every engine.
 QString cellText(const QVariant &value, bool money = false);
