@@ -168,21 +168,13 @@ const Headings &totalsHeadings()
 
 ResultSet registryRows(const VillageFile &file)
 {
-    static const std::vector<std::pair<QString, QString>> fields = {
-        {"ostan", QStringLiteral("استان")},
-        {"city", QStringLiteral("شهرستان")},
-        {"bakhsh", QStringLiteral("بخش")},
-        {"dehestan", QStringLiteral("دهستان")},
-        {"rosta", QStringLiteral("روستا")},
-        {"cod", QStringLiteral("کد آبادي")},
-        {"khanevar", QStringLiteral("خانوار")},
-        {"jamiyat", QStringLiteral("جمعيت")},
-        {"zarib", QStringLiteral("ضريب منطقه")},
-        {"zaribmantaghe", QStringLiteral("ضريب استان")},
-        {"zaribdori", QStringLiteral("ضريب دوري")},
-        {"x", QStringLiteral("طول جغرافيايي (X)")},
-        {"y", QStringLiteral("عرض جغرافيايي (Y)")},
-    };
+    static const Headings captions =
+        withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"},
+                          {{"zarib", QStringLiteral("ضريب منطقه")},
+                           {"zaribmantaghe", QStringLiteral("ضريب استان")},
+                           {"zaribdori", QStringLiteral("ضريب دوري")},
+                           {"x", QStringLiteral("طول جغرافيايي (X)")},
+                           {"y", QStringLiteral("عرض جغرافيايي (Y)")}});
     ResultSet out;
     out.columns = {QStringLiteral("onvan"), QStringLiteral("meghdar")};
     // Without a registry row, the place as the records store it.
@@ -191,8 +183,10 @@ ResultSet registryRows(const VillageFile &file)
                                          {"dehestan", file.village.dehestan},
                                          {"rosta", file.village.rosta},
                                          {"cod", file.village.cod}});
-    for (const auto &[column, caption] : fields) {
-        out.rows.push_back({caption, shown(row.value(column))});
+    for (const char *field : {"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat", "zarib",
+                              "zaribmantaghe", "zaribdori", "x", "y"}) {
+        const QString column = QString::fromLatin1(field);
+        out.rows.push_back({captions.value(column), shown(row.value(column))});
         if (column == QLatin1String("cod"))
             out.rows.push_back({QStringLiteral("کد کوتاه"), shown(report::shortVillageCode(row.value(column).toString()))});
     }
