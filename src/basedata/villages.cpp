@@ -29,26 +29,20 @@ struct Field {
 const std::vector<Field> &fields()
 {
     static const std::vector<Field> all = [] {
-        const std::vector<std::pair<QString, QString>> labels = {
-            {QStringLiteral("ostan"), QStringLiteral("استان")},
-            {QStringLiteral("city"), QStringLiteral("شهرستان")},
-            {QStringLiteral("bakhsh"), QStringLiteral("بخش")},
-            {QStringLiteral("dehestan"), QStringLiteral("دهستان")},
-            {QStringLiteral("rosta"), QStringLiteral("روستا")},
-            {QStringLiteral("khanevar"), QStringLiteral("خانوار")},
-            {QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
-            {QStringLiteral("x"), QStringLiteral("طول جغرافيايي (X)")},
-            {QStringLiteral("y"), QStringLiteral("عرض جغرافيايي (Y)")},
-            {QStringLiteral("cod"), QStringLiteral("کد آبادي")},
-            {QStringLiteral("jamiyat"), QStringLiteral("جمعيت")},
-            {QStringLiteral("zaribMantaghe"), QStringLiteral("ضريب استان")},
-            {QStringLiteral("zaribDori"), QStringLiteral("ضريب دوري")},
-        };
+        const Headings labels =
+            withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"},
+                              {{QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
+                               {QStringLiteral("x"), QStringLiteral("طول جغرافيايي (X)")},
+                               {QStringLiteral("y"), QStringLiteral("عرض جغرافيايي (Y)")},
+                               {QStringLiteral("zaribMantaghe"), QStringLiteral("ضريب استان")},
+                               {QStringLiteral("zaribDori"), QStringLiteral("ضريب دوري")}});
         if (!schema::findTable("abadiha"))
             throw std::logic_error("abadiha is not in the schema");
         std::vector<Field> out;
-        for (const auto &[column, label] : labels) {
-            Field f{column, label};
+        for (const char *name : {"ostan", "city", "bakhsh", "dehestan", "rosta", "khanevar", "zarib", "x", "y", "cod",
+                                 "jamiyat", "zaribMantaghe", "zaribDori"}) {
+            const QString column = QString::fromLatin1(name);
+            Field f{column, labels.value(column)};
             if (const schema::Column *c = schema::findColumn("abadiha", column.toLatin1().constData())) {
                 f.type = c->type;
                 f.width = c->width;
