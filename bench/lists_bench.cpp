@@ -35,6 +35,7 @@
 #include "xlsxexport.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -333,13 +334,20 @@ void memory(const Db &db, const QString &engine, QTextStream &out)
     bench::bareSelect(db, survey::naghsheListSql(db.dialect(), c), c.values(), &bare);
     BrowserGrid grid;
     grid.setRows(survey::naghsheList(db, c));
-    out << QStringLiteral("%1: the survey browser's %2 rows take %3 MB in the grid, %4 MB as the bare result (%5 times; "
-                          "goal under 1.5)\n")
+    const qint64 shown = grid.rowBytes();
+    // A list from the server is copied into the grid's own store once shown.
+    while (grid.compactingRows())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto times = [bare](qint64 bytes) { return bare > 0 ? double(bytes) / double(bare) : 0; };
+    out << QStringLiteral("%1: the survey browser's %2 rows take %3 MB in the grid (%4 MB, %5 times, as first shown), "
+                          "%6 MB as the bare result (%7 times; goal under 1.5)\n")
                .arg(engine)
                .arg(grid.rowCount())
                .arg(double(grid.rowBytes()) / 1e6, 0, 'f', 1)
+               .arg(double(shown) / 1e6, 0, 'f', 1)
+               .arg(times(shown), 0, 'f', 2)
                .arg(double(bare) / 1e6, 0, 'f', 1)
-               .arg(bare > 0 ? double(grid.rowBytes()) / double(bare) : 0, 0, 'f', 2);
+               .arg(times(grid.rowBytes()), 0, 'f', 2);
     out.flush();
 }
 

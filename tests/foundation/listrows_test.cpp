@@ -7,6 +7,7 @@
 #include "test_db.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -59,7 +60,10 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
     const QVariantList values = {0, QStringLiteral("x")};
     const ResultSet selected = db.select(sql, values);
     const ListRows listed = db.list(sql, values);
-    const auto readAsTheDriver = [](const ResultSet &selected, const ListRows &listed) {
+    // A list kept as the server's result reads the same once compacted.
+    const auto readAsTheDriver = [](const ResultSet &selected, const ListRows &kept) {
+      for (const ListRows &listed : {kept, kept.compacted()}) {
+        EXPECT_FALSE(listed.compacted().keepsResult());
         ASSERT_EQ(listed.columns, selected.columns);
         ASSERT_EQ(listed.size(), selected.size());
         for (int r = 0; r < selected.size(); ++r)
@@ -74,6 +78,7 @@ TEST_P(ListRowsTest, CellsReadBackAsTheDriverReadsThemAndShowTheSameText)
                     EXPECT_EQ(now.toByteArray(), was.toByteArray());
                 }
             }
+      }
     };
     ASSERT_EQ(listed.size(), 3);
     readAsTheDriver(selected, listed);
@@ -167,6 +172,54 @@ TEST_P(ListRowsTest, TheGridSortsPersianTextNumbersAndDatesAndExportsWhatItShows
         for (const QString &column : exported.columns)
             EXPECT_EQ(cellText(exported.value(r, column), column == QStringLiteral("price")), grid.cellTextAt(r, column));
     EXPECT_GT(grid.rowBytes(), 0);
+}
+
+TEST_P(ListRowsTest, ALongListIsShownAtOnceAndCopiedLaterWithoutChangingWhatItShows)
+{
+    const auto numbers = [&](int count, const QString &name) {
+        return db.list(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "SELECT i AS id, ? || (i % 7) AS name, CASE WHEN i % 3 = 0 THEN NULL ELSE i END AS n "
+                                      "FROM n ORDER BY i"),
+                       {count, name});
+    };
+    const auto settle = [](BrowserGrid &grid) {
+        for (int i = 0; i < 2000 && grid.compactingRows(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_FALSE(grid.compactingRows());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    };
+    const auto texts = [](const BrowserGrid &grid) {
+        QStringList out;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            out << grid.cellTextAt(r, QStringLiteral("name")) + u'|' + grid.cellTextAt(r, QStringLiteral("n"));
+        return out;
+    };
+    const bool fromServer = GetParam() == Engine::PostgreSQL;
+    const ListRows first = numbers(3000, QStringLiteral("روستا "));
+    EXPECT_EQ(first.keepsResult(), fromServer);
+
+    BrowserGrid grid;
+    grid.setRows(first);
+    grid.sortBy(QStringLiteral("name"));
+    const QStringList shown = texts(grid);
+    const qint64 asRead = grid.rowBytes();
+    EXPECT_EQ(grid.compactingRows(), fromServer);
+    settle(grid);
+    EXPECT_EQ(texts(grid), shown);
+    if (fromServer) {
+        EXPECT_LT(grid.rowBytes(), asRead);
+    }
+
+    // A list shown while an earlier one is being copied keeps its own rows,
+    // long or short.
+    for (const int count : {2500, 40}) {
+        grid.setRows(first);
+        grid.setRows(numbers(count, QStringLiteral("دهستان ")));
+        settle(grid);
+        ASSERT_EQ(grid.rowCount(), count);
+        EXPECT_EQ(grid.cellTextAt(0, QStringLiteral("name")), QStringLiteral("دهستان 1"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListRowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

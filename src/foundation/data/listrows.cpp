@@ -119,13 +119,39 @@ Q_ALWAYS_INLINE void copyShort(char *to, const char *from, qsizetype n)
 }
 }  // namespace
 
-void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
+void ListRows::keepResult(std::shared_ptr<pg_result> result, std::vector<Kind> kinds, std::vector<int> nullTypes)
 {
-    // The rows have all arrived. They are copied into the list's arena and the
-    // result freed: libpq keeps sixteen bytes and a terminator per cell in
-    // small blocks, half as much again as the text; the list keeps eight, and
-    // a cell equal to the one above only once, written in place in one pass.
-    const int rows = PQntuples(result), width = int(columns.size());
+    // The rows have all arrived; a reading that shows its progress still hears
+    // of them step by step, and one told to stop keeps the head it had.
+    const int rows = PQntuples(result.get());
+    int kept = rows;
+    for (int read = ListReading::stepRows; read < rows; read += ListReading::stepRows)
+        if (!ListReading::goOn(read)) {
+            kept = read;
+            break;
+        }
+    rows_ = kept;
+    result_ = std::move(result);
+    resultKinds_ = std::move(kinds);
+    resultNullTypes_ = std::move(nullTypes);
+}
+
+ListRows ListRows::compacted() const
+{
+    if (!result_)
+        return *this;
+    ListRows out;
+    out.columns = columns;
+    out.numericAsText = numericAsText;
+    out.addResult(result_.get(), rows_, resultKinds_, resultNullTypes_);
+    return out;
+}
+
+void ListRows::addResult(const pg_result *result, int rows, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes)
+{
+    // Copied cell by cell in one pass, written in place; a cell equal to the
+    // one above is kept once.
+    const int width = int(columns.size());
     // The result's size bounds its text; room beyond what eight bytes can
     // point at is not made, and a cell that finds none is kept whole beside it.
     reserveText(arenaUsed_ + qint64(PQresultMemorySize(result)));
@@ -135,8 +161,7 @@ void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds
     cells_.resize(first + qsizetype(rows) * width);
     Cell *cell = cells_.data() + first;
     char *const text = arena_.data();
-    int row = 0;
-    for (; row < rows && ListReading::goOn(row); ++row) {
+    for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < width; ++c, ++cell) {
             int size = PQgetlength(result, row, c);
             if (size == 0 && PQgetisnull(result, row, c)) {
@@ -173,8 +198,7 @@ void ListRows::addResult(const pg_result *result, const std::vector<Kind> &kinds
                 PQfreemem(bytes);
         }
     }
-    cells_.resize(first + qsizetype(row) * width);
-    rows_ += row;
+    rows_ += rows;
     releaseRoom();
 }
 
@@ -286,12 +310,30 @@ QVariant ListRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns.size())
         return {};
+    if (result_)
+        return resultValue(row, column);
     const Cell &cell = cells_[qsizetype(row) * columns.size() + column];
     if (Kind(cell.kind) == Kind::Null)
         return QVariant(QMetaType(int(cell.offset)));
     if (Kind(cell.kind) == Kind::Other)
         return others_[cell.offset];
     return cellValue(Kind(cell.kind), arena_.constData() + cell.offset, cell.size);
+}
+
+QVariant ListRows::resultValue(int row, int column) const
+{
+    const pg_result *const result = result_.get();
+    const size_t c = size_t(column);
+    if (PQgetisnull(result, row, column))
+        return QVariant(QMetaType(resultNullTypes_[c]));
+    const char *data = PQgetvalue(result, row, column);
+    if (resultKinds_[c] != Kind::Bytes)
+        return cellValue(resultKinds_[c], data, PQgetlength(result, row, column));
+    size_t size = 0;
+    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
+    QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    PQfreemem(bytes);
+    return out;
 }
 
 QVariant ListRows::cellValue(Kind kind, const char *data, qsizetype size) const
@@ -373,7 +415,8 @@ ResultSet ListRows::toResultSet() const
 
 qint64 ListRows::bytes() const
 {
-    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant));
+    return qint64(cells_.capacity()) * qint64(sizeof(Cell)) + arena_.capacity() + qint64(others_.capacity() * sizeof(QVariant))
+        + (result_ ? qint64(PQresultMemorySize(result_.get())) : 0);
 }
 
 // --- reading a statement straight into a list
@@ -552,10 +595,9 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         lengths.push_back(int(bound.back().size()));
         formats.push_back(bytes ? 1 : 0);
     }
-    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
-        PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
-                     lengths.data(), formats.data(), 0),
-        PQclear);
+    std::shared_ptr<PGresult> r(PQexecParams(h, numberedPlaceholders(sql).constData(), int(values.size()), nullptr,
+                                             values.data(), lengths.data(), formats.data(), 0),
+                                PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         *lost = PQstatus(h) == CONNECTION_BAD;
         throw DbError(QString::fromUtf8(PQresultErrorMessage(r.get())) + QStringLiteral("\n") + sql);
@@ -569,7 +611,7 @@ ListRows readPostgres(PGconn *h, const QString &sql, const QVariantList &params,
         out.columns << QString::fromUtf8(PQfname(r.get(), c)).toLower();
         kinds[size_t(c)] = kindOfPgType(PQftype(r.get(), c), &nullTypes[size_t(c)]);
     }
-    out.addResult(r.get(), kinds, nullTypes);
+    out.keepResult(std::move(r), std::move(kinds), std::move(nullTypes));
     return out;
 }
 

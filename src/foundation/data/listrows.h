@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a list kept as the engine hands them over: one arena of UTF-8
-// text per result and eight bytes per cell. A cell becomes a QVariant (the
+// text per result and eight bytes per cell, or PostgreSQL's result itself
+// until it is compacted into such an arena. A cell becomes a QVariant (the
 // same one the Qt driver would have made) only when it is read, so a list of
 // 100,000 rows costs what the statement costs, not 5 million variants.
 #include "db.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct pg_result;
@@ -58,9 +60,17 @@ public:
     // once the last cell is in.
     void reserveText(qint64 bytes);
     void releaseRoom();
-    // The rows of a PostgreSQL result, `kinds` and `nullTypes` per column,
-    // after `columns` is set; a reading told to stop keeps the head it had.
-    void addResult(const pg_result *result, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes);
+    // The rows of a PostgreSQL result kept as it came, `kinds` and
+    // `nullTypes` per column, after `columns` is set; a reading told to stop
+    // keeps the head it had.
+    void keepResult(std::shared_ptr<pg_result> result, std::vector<Kind> kinds, std::vector<int> nullTypes);
+    // Whether the rows are still a server's result, which takes half as much
+    // memory again as its text (sixteen bytes and a terminator per cell).
+    bool keepsResult() const { return bool(result_); }
+    // The same rows in an arena of the list's own, eight bytes a cell and a
+    // cell equal to the one above kept once; the result is freed with the
+    // last list that holds it. Safe on another thread while this list is read.
+    ListRows compacted() const;
     // Room for a new row's cells, which the add functions then write in
     // place, one column after another.
     void addRow();
@@ -72,6 +82,8 @@ public:
 
 private:
     QVariant cellValue(Kind kind, const char *data, qsizetype size) const;
+    QVariant resultValue(int row, int column) const;
+    void addResult(const pg_result *result, int rows, const std::vector<Kind> &kinds, const std::vector<int> &nullTypes);
     void addLongText(Kind kind, const char *utf8, qsizetype size);
     void growArena(qsizetype size);
 
@@ -88,6 +100,9 @@ private:
     QByteArray arena_;        // its size is the room made; arenaUsed_ bytes hold cells
     qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
+    std::shared_ptr<const pg_result> result_;  // the rows while kept as the server sent them
+    std::vector<Kind> resultKinds_;
+    std::vector<int> resultNullTypes_;
     int rows_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -17,6 +18,8 @@ namespace bv {
 
 namespace {
 const QString restOfListWork = QStringLiteral("خواندن بقيه ليست");
+// Below this a server's result is kept as it came: its extra memory is small.
+constexpr int compactFromRows = 1000;
 }  // namespace
 
 class ListModel : public QAbstractTableModel {
@@ -103,8 +106,14 @@ public:
     }
 };
 
-BrowserGrid::BrowserGrid(QWidget *parent) : QTableView(parent), model_(new ListModel(this))
+BrowserGrid::BrowserGrid(QWidget *parent)
+    : QTableView(parent), model_(new ListModel(this)), compacting_(new QFutureWatcher<ListRows>(this))
 {
+    connect(compacting_, &QFutureWatcher<ListRows>::finished, this, [this] {
+        // The same rows in the same places: the view has nothing to redraw.
+        if (compactingList_ == rowsShown_->load() && model_->rows.keepsResult())
+            model_->rows = compacting_->result();
+    });
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -221,6 +230,7 @@ void BrowserGrid::readRest(bool cancellable)
 void BrowserGrid::showRows(ListRows rows)
 {
     model_->reset(std::move(rows));
+    compactRows();
     applyHiddenColumns();
     if (model_->rowCount({}) > 0) {
         // The first shown column: keyboard moves from a hidden cell go nowhere.
@@ -229,6 +239,24 @@ void BrowserGrid::showRows(ListRows rows)
             ++column;
         setCurrentIndex(model_->index(0, column));
     }
+}
+
+void BrowserGrid::compactRows()
+{
+    const quint64 list = ++*rowsShown_;
+    if (!model_->rows.keepsResult() || model_->rows.size() < compactFromRows)
+        return;
+    compactingList_ = list;
+    // The list is shown as the server sent it, at once; the copy into the
+    // smaller store is made on another thread and then takes its place.
+    compacting_->setFuture(QtConcurrent::run([rows = model_->rows, shown = rowsShown_, list] {
+        return shown->load() == list ? rows.compacted() : ListRows();
+    }));
+}
+
+bool BrowserGrid::compactingRows() const
+{
+    return compactingList_ == rowsShown_->load() && model_->rows.keepsResult();
 }
 
 ResultSet BrowserGrid::shownRows() const

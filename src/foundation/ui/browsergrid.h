@@ -6,11 +6,14 @@
 #include "listtext.h"
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QSet>
-#include <functional>
 #include <QStringList>
 #include <QTableView>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace bv {
 
@@ -61,6 +64,9 @@ public:
     QString cellTextAt(int shownRow, const QString &column) const;
     // The bytes the grid's rows take.
     qint64 rowBytes() const;
+    // Whether a long list read from the server is still being copied into
+    // the grid's own smaller store, on another thread once it is shown.
+    bool compactingRows() const;
 
     // The ids of every listed row, in the order shown (the whole list is read first).
     QList<qint64> listedIds();
@@ -85,7 +91,13 @@ private:
     void applyHiddenColumns();
     void showRows(ListRows rows);
     void readRest(bool cancellable);
+    void compactRows();
     ListModel *model_;
+    QFutureWatcher<ListRows> *compacting_;
+    // Counts the lists shown, so a copy finished for an earlier one is dropped;
+    // shared with the copying thread, which skips a list replaced before it began.
+    std::shared_ptr<std::atomic<quint64>> rowsShown_ = std::make_shared<std::atomic<quint64>>(0);
+    quint64 compactingList_ = 0;
     QStringList hidden_;
     RowsReader pending_;
     qint64 total_ = 0;
