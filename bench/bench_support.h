@@ -62,21 +62,32 @@ inline double median(std::vector<double> times)
 }
 
 // The medians of a program run and its bare reference: both once to warm the
-// caches, then `rounds` times in turn, so that neither profits from the order.
+// caches, then in turn, so that neither profits from the order.
 struct Timing {
     double program = 0, bare = 0;
+    // The median of each round's program time over its bare time: on a noisy
+    // machine the two runs of a round see the same load, where the two
+    // medians may come from different minutes.
+    double ratio = 0;
 };
+// Runs `program` and `bare` by turns after a warm-up, `rounds` times at least
+// and, for short statements, on until about a second has passed (at most
+// five times as many rounds), since a short run is the noisiest.
 template <typename Program, typename Bare>
 Timing alternate(int rounds, Program &&program, Bare &&bare)
 {
     program();
     bare();
-    std::vector<double> p, b;
-    for (int i = 0; i < rounds; ++i) {
+    std::vector<double> p, b, ratios;
+    double spent = 0;
+    for (int i = 0; i < rounds || (spent < 1000 && i < 5 * rounds); ++i) {
         p.push_back(timed(program));
         b.push_back(timed(bare));
+        spent += p.back() + b.back();
+        if (b.back() > 0)
+            ratios.push_back(p.back() / b.back());
     }
-    return {median(p), median(b)};
+    return {median(p), median(b), ratios.empty() ? 0 : median(ratios)};
 }
 
 // The table of a program search beside its bare statement: the heading, then

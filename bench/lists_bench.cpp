@@ -141,7 +141,7 @@ QString cell(double ms, double bare)
 void printLine(QTextStream &out, const QString &name, const QString &engine, int rows, std::optional<Timing> screen,
                std::optional<Timing> counts, const Timing &whole, std::optional<double> exportMs)
 {
-    const double ratio = whole.bare > 0 ? whole.program / whole.bare : 0;
+    const double ratio = whole.ratio;
     const bool met = (!screen || screen->program < screenGoalMs) && ratio <= bareFactorGoal;
     const QString none(13, u' ');
     out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
@@ -390,8 +390,10 @@ int main(int argc, char **argv)
     if (argc > 2)
         rowCount = std::max(1000, std::atoi(argv[2]));
     QDir().mkpath(folder);
-    out << QStringLiteral("medians of %1 alternating runs after a warm-up, ms (bare statement in brackets); goal: first "
-                          "screen under %2 ms and the whole list within %3 times the bare statement\n")
+    out << QStringLiteral("medians of at least %1 alternating runs after a warm-up (more for short statements), ms "
+                          "(bare statement in brackets); ratio: the median of each run's whole list over its bare "
+                          "statement; goal: first screen under %2 ms and the whole list within %3 times the bare "
+                          "statement\n")
                .arg(rounds)
                .arg(screenGoalMs)
                .arg(bareFactorGoal);
