@@ -315,11 +315,20 @@ void creditsReport(const Db &db, const QString &engine, QTextStream &out)
         [&] { bench::bareSelect(db, sql, projects.values()); });
     printLine(out, QStringLiteral("credits report rows"), engine, figures.rows.size(), std::nullopt, std::nullopt, rows,
               std::nullopt);
+    // The plain layout has every cell made beforehand.
+    ResultSet shown;
+    shown.columns = reporting::CreditsRows::columns();
+    for (int r = 0; r < figures.rows.size(); ++r) {
+        QVariantList row;
+        for (const QString &column : shown.columns)
+            row << figures.rows.value(r, column);
+        shown.rows.push_back(row);
+    }
     const Timing layout = alternate(
         rounds, [&] { reporting::surveyCreditsReport(db, filters, admin).layout(); },
         [&] {
             report::Document plain = report::Document::load(QStringLiteral("etebarat_rep"));
-            plain.setRows(figures.rows);
+            plain.setRows(shown);
             plain.layout();
         });
     printLine(out, QStringLiteral("credits report layout"), engine, figures.rows.size(), std::nullopt, std::nullopt,

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <algorithm>
+#include <memory>
 
 namespace bv::report {
 
@@ -343,8 +344,30 @@ int Document::zOrder(const QString &name) const
 
 void Document::setRows(ResultSet rows, int currentRow)
 {
+    auto kept = std::make_shared<const ResultSet>(std::move(rows));
+    setRows(RowSource{kept->columns, kept->size(),
+                      [kept](int row, const QString &column) { return kept->value(row, column); }},
+            currentRow);
+}
+
+void Document::setRows(RowSource rows, int currentRow)
+{
     rows_ = std::move(rows);
     current_ = currentRow;
+}
+
+ResultSet Document::rows() const
+{
+    ResultSet out;
+    out.columns = rows_.columns;
+    out.rows.reserve(size_t(rows_.count));
+    for (int r = 0; r < rows_.count; ++r) {
+        QVariantList row;
+        for (const QString &column : rows_.columns)
+            row << rows_.value(r, column);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
 }
 
 void Document::setAfterPrint(std::function<void()> action)
@@ -357,8 +380,11 @@ std::vector<Page> Document::layout(const RowProgress &progress) const
     FillState state;
     state.label = [this](const QString &name) { return labels_.value(name); };
     state.image = [this](const QString &name) { return images_.value(name); };
-    state.value = [this](int row, const QString &column) { return rows_.value(row < 0 ? current_ : row, column); };
-    state.rowCount = rows_.size();
+    state.value = [this](int row, const QString &column) {
+        const int at = row < 0 ? current_ : row;
+        return at >= 0 && at < rows_.count ? rows_.value(at, column) : QVariant();
+    };
+    state.rowCount = rows_.count;
     state.progress = progress;
     return layoutDocument(t_, state);
 }

@@ -78,7 +78,16 @@ public:
     // The rows of a bound template, and the row that fields outside the detail
     // band show.
     void setRows(ResultSet rows, int currentRow = 0);
-    const ResultSet &rows() const { return rows_; }
+    // Rows whose cells are made when laid out: `value` gives a column of a
+    // row from 0 to `count` - 1.
+    struct RowSource {
+        QStringList columns;
+        int count = 0;
+        std::function<QVariant(int row, const QString &column)> value;
+    };
+    void setRows(RowSource rows, int currentRow = 0);
+    // Every cell of the rows, made now when a source gave them.
+    ResultSet rows() const;
 
     // Runs after the document has been printed on paper, never after a look
     // at the preview, a PDF or a print to a file.
@@ -110,7 +119,7 @@ private:
     QHash<QString, QString> placeholders_;
     QSet<QString> numberLabels_;
     QHash<QString, QImage> images_;
-    ResultSet rows_;
+    RowSource rows_;
     int current_ = 0;
     std::function<void()> afterPrint_;
 };

@@ -30,7 +30,7 @@ report::Document fill(const Db &db, const CreditsSource &source, const Condition
     doc.setLabel(QStringLiteral("sorat_kol"), f.taxSum.grouped());
     doc.setLabel(QStringLiteral("takhsisi_sum"), f.allocated ? f.allocated->grouped() : notOneCountyText);
     doc.setLabel(QStringLiteral("mande"), f.balance ? f.balance->grouped() : notOneCountyText);
-    doc.setRows(f.rows);
+    doc.setRows(f.rows.source());
     return doc;
 }
 }  // namespace
@@ -53,36 +53,72 @@ QString creditsRowsSql(const Dialect &d, const CreditsSource &s, const Condition
              d.persianOrder(QStringLiteral("p.rosta")));
 }
 
+CreditsRows::CreditsRows(ListRows statement, Decimal toRials)
+    : statement_(std::move(statement)), toRials_(std::move(toRials))
+{
+    for (const QString &column : columns())
+        shown_ << statement_.columnIndex(column);
+    const auto at = [this](const char *name) { return statement_.columnIndex(QString::fromLatin1(name)); };
+    amount_ = at("amount");
+    contract_ = at("prot_mablagh");
+    kind_ = at("typ");
+    fname_ = at("fname");
+    lname_ = at("lname");
+    company_ = at("comp_name");
+}
+
+const QStringList &CreditsRows::columns()
+{
+    static const QStringList names = {
+        QStringLiteral("city"),       QStringLiteral("bakhsh"),       QStringLiteral("dehestan"),
+        QStringLiteral("rosta"),      QStringLiteral("peymankar2"),   QStringLiteral("prot_no"),
+        QStringLiteral("prot_dat1"),  QStringLiteral("prot_mablagh"), QStringLiteral("pardakhti_haghighi"),
+        QStringLiteral("pardakhti_hoghoghi")};
+    return names;
+}
+
+Money CreditsRows::amount(int row) const
+{
+    return Money::fromVariant(statement_.value(row, amount_)).times(toRials_);
+}
+
+QString CreditsRows::kind(int row) const
+{
+    return statement_.value(row, kind_).toString();
+}
+
+QVariant CreditsRows::value(int row, const QString &column) const
+{
+    const int c = int(columns().indexOf(column));
+    if (row < 0 || row >= size() || c < 0)
+        return {};
+    switch (c) {
+    case 4:
+        return contractorDisplayName(kind(row), statement_.value(row, fname_).toString(),
+                                     statement_.value(row, lname_).toString(), statement_.value(row, company_).toString())
+            .value_or(QString());
+    case 7: return Money::fromVariant(statement_.value(row, contract_)).times(toRials_).grouped();
+    case 8: return amount(row).grouped();
+    case 9: return withTax(amount(row), kind(row)).grouped();
+    default: return statement_.value(row, shown_[c]);  // places, contract number and date, as stored
+    }
+}
+
+report::Document::RowSource CreditsRows::source() const
+{
+    return {columns(), size(), [rows = *this](int row, const QString &column) { return rows.value(row, column); }};
+}
+
 CreditsFigures creditsFigures(const Db &db, const CreditsSource &s, const Conditions &projects, const Session &user)
 {
     const Dialect &d = db.dialect();
     CreditsFigures f;
-    const ListRows found = db.list(creditsRowsSql(d, s, projects), projects.values());
-    f.rows.columns = {QStringLiteral("city"), QStringLiteral("bakhsh"), QStringLiteral("dehestan"),
-                      QStringLiteral("rosta"), QStringLiteral("peymankar2"), QStringLiteral("prot_no"),
-                      QStringLiteral("prot_dat1"), QStringLiteral("prot_mablagh"),
-                      QStringLiteral("pardakhti_haghighi"), QStringLiteral("pardakhti_hoghoghi")};
-    // Columns found once, not by name in every row.
-    const auto column = [&](const char *name) { return found.columnIndex(QString::fromLatin1(name)); };
-    const int city = column("city"), bakhsh = column("bakhsh"), dehestan = column("dehestan"), rosta = column("rosta"),
-              protNo = column("prot_no"), protDat = column("prot_dat1"), protMablagh = column("prot_mablagh"),
-              amountAt = column("amount"), kindAt = column("typ"), fnameAt = column("fname"),
-              lnameAt = column("lname"), companyAt = column("comp_name");
-    f.rows.rows.reserve(size_t(found.size()));
-    for (int r = 0; r < found.size(); ++r) {
-        const QString kind = found.value(r, kindAt).toString();
-        const Money amount = Money::fromVariant(found.value(r, amountAt)).times(s.toRials);
-        const Money contract = Money::fromVariant(found.value(r, protMablagh)).times(s.toRials);
-        const Money taxed = withTax(amount, kind);
+    f.rows = CreditsRows(db.list(creditsRowsSql(d, s, projects), projects.values()), s.toRials);
+    // The totals go above the rows, so every row's amount and kind are read now.
+    for (int r = 0; r < f.rows.size(); ++r) {
+        const Money amount = f.rows.amount(r);
         f.statementSum = f.statementSum + amount;
-        f.taxSum = f.taxSum + taxed;
-        const std::optional<QString> contractor =
-            contractorDisplayName(kind, found.value(r, fnameAt).toString(), found.value(r, lnameAt).toString(),
-                                  found.value(r, companyAt).toString());
-        f.rows.rows.push_back({found.value(r, city), found.value(r, bakhsh), found.value(r, dehestan),
-                               found.value(r, rosta), contractor.value_or(QString()),
-                               found.value(r, protNo), found.value(r, protDat), contract.grouped(), amount.grouped(),
-                               taxed.grouped()});
+        f.taxSum = f.taxSum + withTax(amount, f.rows.kind(r));
     }
 
     const Conditions credits = creditConditions(d, s, user);

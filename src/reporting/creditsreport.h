@@ -3,6 +3,7 @@
 // against the credit of the same county and year. No widgets.
 #include "borvinat_search.h"
 #include "document.h"
+#include "listrows.h"
 #include "naghshe_search.h"
 
 namespace bv::reporting {
@@ -21,8 +22,33 @@ struct CreditsSource {
     std::optional<QString> year;
 };
 
+// The detail rows as the template shows them, kept as the statement read
+// them: a row's contractor name, tax and grouped amounts are made when the
+// report lays that row out, not for every row beforehand.
+class CreditsRows {
+public:
+    CreditsRows() = default;
+    CreditsRows(ListRows statement, Decimal toRials);
+    static const QStringList &columns();
+    int size() const { return statement_.size(); }
+    QVariant value(int row, const QString &column) const;
+    // The rows for a document, which reads each cell when it lays it out.
+    report::Document::RowSource source() const;
+    // A row's statement amount in rials, and its contractor's kind.
+    Money amount(int row) const;
+    QString kind(int row) const;
+
+private:
+    ListRows statement_;
+    Decimal toRials_;
+    // Where the statement holds each of columns() (-1: made from others), and
+    // the others the made ones come from.
+    QList<int> shown_;
+    int amount_ = -1, contract_ = -1, kind_ = -1, fname_ = -1, lname_ = -1, company_ = -1;
+};
+
 struct CreditsFigures {
-    ResultSet rows;            // the detail rows as the template shows them
+    CreditsRows rows;          // the detail rows as the template shows them
     Money statementSum;        // the statement column's total
     Money taxSum;              // the tax column's total
     QString planCode;

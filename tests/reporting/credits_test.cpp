@@ -333,6 +333,9 @@ TEST_P(CreditsTest, SurveyReportTaxesLegalPersonsOnceAndBalancesOneCounty)
     for (const char *shown : {"121", "50", "150", "171", "829", "1,000"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << shown;
     EXPECT_FALSE(texts.contains("271"));
+    // Each row's name and place are made as the row is laid out.
+    for (const QString &shown : {QStringLiteral("البرز سازه"), QStringLiteral("علي رضايي"), QStringLiteral("کلاته")})
+        EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("etebarat_rep.pdf");
     ASSERT_TRUE(doc.writePdf(pdf));
