@@ -7,6 +7,7 @@
 #include "test_db.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <limits>
@@ -183,9 +184,8 @@ TEST_P(ListRowsTest, ALongListIsShownAtOnceAndCopiedLaterWithoutChangingWhatItSh
                        {count, name});
     };
     const auto settle = [](BrowserGrid &grid) {
-        for (int i = 0; i < 2000 && grid.compactingRows(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_FALSE(grid.compactingRows());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.compactingRows(); }, 30000));
+        // A copy made for an earlier list may still be on its way.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     };
