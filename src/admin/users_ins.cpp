@@ -19,6 +19,14 @@ namespace {
 const QString duplicateName = QStringLiteral("خطا، نام كاربري تكراري است");
 const QString noUserName = QStringLiteral("کلمه کاربري را وارد نمائيد");
 const QString noLevel = QStringLiteral("سطح کاربر را انتخاب نمائيد");
+
+// The password is never shown: it is stored hashed, and only replaced when typed.
+QLineEdit *passwordBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
 }
 
 users_ins::users_ins(QWidget *parent) : QDialog(parent)
@@ -27,29 +35,18 @@ users_ins::users_ins(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ثبت/ويرايش کاربران"));
     form_ = new EntryForm(this, QStringLiteral("users"), &guard_);
     EntryForm &f = *form_;
-    us = f.text("us");
-    setDigitsBox(us);
-    // The password is never shown: it is stored hashed, and only replaced when typed.
-    ps = new QLineEdit(this);
-    ps->setEchoMode(QLineEdit::Password);
-    ostan = f.choice("ostan");
-    semat = f.choice("semat");
-    nam = f.text("nam");
-    mobile = f.text("mobile");
-    lev = f.choice("lev",
-                   {QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"), QStringLiteral("admin")},
-                   false);
-    status = f.text("status");
-
+    const QStringList levels = {QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"),
+                                QStringLiteral("admin")};
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام كاربري (کد ملي)"), us},
-                                                 {QStringLiteral("رمز"), ps},
-                                                 {QStringLiteral("استان"), ostan},
-                                                 {QStringLiteral("گروه کاربري"), semat},
-                                                 {QStringLiteral("نام و نام خانوادگي"), nam},
-                                                 {QStringLiteral("موبايل"), mobile},
-                                                 {QStringLiteral("سطح"), lev},
-                                                 {QStringLiteral("وضعيت"), status}}));
+    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام كاربري (کد ملي)"), us = f.text("us")},
+                                                 {QStringLiteral("رمز"), ps = passwordBox(this)},
+                                                 {QStringLiteral("استان"), ostan = f.choice("ostan")},
+                                                 {QStringLiteral("گروه کاربري"), semat = f.choice("semat")},
+                                                 {QStringLiteral("نام و نام خانوادگي"), nam = f.text("nam")},
+                                                 {QStringLiteral("موبايل"), mobile = f.text("mobile")},
+                                                 {QStringLiteral("سطح"), lev = f.choice("lev", levels, false)},
+                                                 {QStringLiteral("وضعيت"), status = f.text("status")}}));
+    setDigitsBox(us);
     std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
         layout, [this] { insert(); }, [this] { edit(); });
 }

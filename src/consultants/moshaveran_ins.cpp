@@ -29,34 +29,23 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("moshaveran"), &guard_);
     EntryForm &f = *form_;
-    city = f.choice("city");
-    bakhsh = f.choice("bakhsh");
-    dehestan = f.choice("dehestan");
-    rosta = f.choice("rosta");
-    cod = f.choice("cod");
-    harim = new YesNoChoice(this);
-    f.bind(harim, "harim");
-    moshaver = f.choice("moshaver");
-    moshaver_dat1 = f.date("moshaver_dat1");
-    moshaver_dat2 = f.date("moshaver_dat2");
-    tahvil_map = new YesNoChoice(this);
-    f.bind(tahvil_map, "tahvil_map");
-    amel4_no = f.text("amel4_no");
-    amel4_dat = f.date("amel4_dat");
-    amel4_name = f.choice("amel4_name");
+    QWidget *job = f.form(
+        new QGroupBox(this),
+        {{QStringLiteral("نام شهرستان"), city = f.choice("city")},
+         {QStringLiteral("نام بخش"), bakhsh = f.choice("bakhsh")},
+         {QStringLiteral("نام دهستان"), dehestan = f.choice("dehestan")},
+         {QStringLiteral("نام روستا"), rosta = f.choice("rosta")},
+         {QStringLiteral("کد روستا"), cod = f.choice("cod")},
+         {QStringLiteral("قرارگيري در حريم شهر"), harim = f.bind(new YesNoChoice(this), "harim")},
+         {QStringLiteral("نام مشاور"), moshaver = f.choice("moshaver")},
+         {QStringLiteral("تاريخ قرارداد مشاور"), moshaver_dat1 = f.date("moshaver_dat1")},
+         {QStringLiteral("تاريخ اتمام قرارداد"), moshaver_dat2 = f.date("moshaver_dat2")},
+         {QStringLiteral("تحويل نقشه پايه به مشاور"), tahvil_map = f.bind(new YesNoChoice(this), "tahvil_map")},
+         {QStringLiteral("شماره قرارداد عامل چهارم"), amel4_no = f.text("amel4_no")},
+         {QStringLiteral("تاريخ قرارداد عامل چهارم"), amel4_dat = f.date("amel4_dat")},
+         {QStringLiteral("کارشناس بررسي کننده"), amel4_name = f.choice("amel4_name")}});
     for (JalaliDateEdit *d : {moshaver_dat1, moshaver_dat2, amel4_dat})
         d->setCompact(true);
-    QWidget *job = f.form(new QGroupBox(this),
-                          {{QStringLiteral("نام شهرستان"), city}, {QStringLiteral("نام بخش"), bakhsh},
-                           {QStringLiteral("نام دهستان"), dehestan}, {QStringLiteral("نام روستا"), rosta},
-                           {QStringLiteral("کد روستا"), cod}, {QStringLiteral("قرارگيري در حريم شهر"), harim},
-                           {QStringLiteral("نام مشاور"), moshaver},
-                           {QStringLiteral("تاريخ قرارداد مشاور"), moshaver_dat1},
-                           {QStringLiteral("تاريخ اتمام قرارداد"), moshaver_dat2},
-                           {QStringLiteral("تحويل نقشه پايه به مشاور"), tahvil_map},
-                           {QStringLiteral("شماره قرارداد عامل چهارم"), amel4_no},
-                           {QStringLiteral("تاريخ قرارداد عامل چهارم"), amel4_dat},
-                           {QStringLiteral("کارشناس بررسي کننده"), amel4_name}});
     dates_ = {moshaver_dat1, moshaver_dat2, amel4_dat};
     // A code completed is kept as typed; a village completed gives its code.
     village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod},

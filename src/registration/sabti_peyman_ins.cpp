@@ -18,49 +18,39 @@ sabti_peyman_ins::sabti_peyman_ins(QWidget *parent)
                           QStringLiteral("پيمانکاران ثبتي"), parent)
 {
     EntryForm &f = *form_;
-    fname = f.text("fname");
-    lname = f.text("lname");
-    company = f.text("company");
-    father = f.text("father");
-    nation = f.text("nation");
-    email = f.text("email");
-    mobile = f.text("mobile");
-    tel = f.text("tel");
-    nezam = f.text("nezam");
-    cod_sabti = f.text("cod_sabti");
-    model = f.text("model");
-    serial = f.text("serial");
-    // The portal password is stored exactly as typed.
-    cod_karbari = f.text("cod_karbari");
-    adr = f.text("adr");
-    hesab_no = f.text("hesab_no");
-    sodor = f.text("sodor");
-    sh_no = f.text("sh_no");
-    zipcode = f.text("zipcode");
-    bank = f.text("bank");
-    shobe = f.text("shobe");
-    madrak = f.choice("madrak", {QStringLiteral("ديپلم"), QStringLiteral("کارداني"), QStringLiteral("کارشناسي"),
-                                 QStringLiteral("کارشناسي ارشد"), QStringLiteral("دکتري")});
-    reshte = f.choice("reshte", {QStringLiteral("مهندسي نقشه برداري"), QStringLiteral("مهندسي عمران"),
-                                 QStringLiteral("مهندسي ژئودزي و ژئوماتيک"), QStringLiteral("سنجش از دور و GIS"),
-                                 QStringLiteral("جغرافيا")});
-    birthday = f.date("birthday");
     RadioGroup1 = kindBox;
+    const QStringList degrees = {QStringLiteral("ديپلم"), QStringLiteral("کارداني"), QStringLiteral("کارشناسي"),
+                                 QStringLiteral("کارشناسي ارشد"), QStringLiteral("دکتري")};
+    const QStringList fields = {QStringLiteral("مهندسي نقشه برداري"), QStringLiteral("مهندسي عمران"),
+                                QStringLiteral("مهندسي ژئودزي و ژئوماتيک"), QStringLiteral("سنجش از دور و GIS"),
+                                QStringLiteral("جغرافيا")};
 
     QWidget *person = f.form(new QWidget(this),
-                             {{QStringLiteral("نام"), fname}, {QStringLiteral("نام خانوادگي"), lname},
-                              {QStringLiteral("نام شرکت"), company}, {QStringLiteral("نام پدر"), father},
-                              {QStringLiteral("کد ملي"), nation}, {QStringLiteral("شماره شناسنامه"), sh_no},
-                              {QStringLiteral("محل صدور"), sodor}, {QStringLiteral("تاريخ تولد"), birthday},
-                              {QStringLiteral("مدرک تحصيلي"), madrak}, {QStringLiteral("رشته تحصيلي"), reshte},
-                              {QStringLiteral("شماره نظام مهندسي"), nezam}, {QStringLiteral("پست الکترونيک"), email},
-                              {QStringLiteral("تلفن همراه"), mobile}, {QStringLiteral("تلفن ثابت"), tel},
-                              {QStringLiteral("آدرس"), adr}, {QStringLiteral("کدپستي"), zipcode}});
+                             {{QStringLiteral("نام"), fname = f.text("fname")},
+                              {QStringLiteral("نام خانوادگي"), lname = f.text("lname")},
+                              {QStringLiteral("نام شرکت"), company = f.text("company")},
+                              {QStringLiteral("نام پدر"), father = f.text("father")},
+                              {QStringLiteral("کد ملي"), nation = f.text("nation")},
+                              {QStringLiteral("شماره شناسنامه"), sh_no = f.text("sh_no")},
+                              {QStringLiteral("محل صدور"), sodor = f.text("sodor")},
+                              {QStringLiteral("تاريخ تولد"), birthday = f.date("birthday")},
+                              {QStringLiteral("مدرک تحصيلي"), madrak = f.choice("madrak", degrees)},
+                              {QStringLiteral("رشته تحصيلي"), reshte = f.choice("reshte", fields)},
+                              {QStringLiteral("شماره نظام مهندسي"), nezam = f.text("nezam")},
+                              {QStringLiteral("پست الکترونيک"), email = f.text("email")},
+                              {QStringLiteral("تلفن همراه"), mobile = f.text("mobile")},
+                              {QStringLiteral("تلفن ثابت"), tel = f.text("tel")},
+                              {QStringLiteral("آدرس"), adr = f.text("adr")},
+                              {QStringLiteral("کدپستي"), zipcode = f.text("zipcode")}});
     QWidget *work = f.form(new QWidget(this),
-                           {{QStringLiteral("يوزر ثبتي شميم"), cod_sabti}, {QStringLiteral("پسورد ثبتي شميم"), cod_karbari},
-                            {QStringLiteral("مدل دستگاه"), model}, {QStringLiteral("سريال دستگاه"), serial},
-                            {QStringLiteral("شماره حساب"), hesab_no}, {QStringLiteral("بانک"), bank},
-                            {QStringLiteral("شعبه"), shobe}});
+                           {{QStringLiteral("يوزر ثبتي شميم"), cod_sabti = f.text("cod_sabti")},
+                            // The portal password is stored exactly as typed.
+                            {QStringLiteral("پسورد ثبتي شميم"), cod_karbari = f.text("cod_karbari")},
+                            {QStringLiteral("مدل دستگاه"), model = f.text("model")},
+                            {QStringLiteral("سريال دستگاه"), serial = f.text("serial")},
+                            {QStringLiteral("شماره حساب"), hesab_no = f.text("hesab_no")},
+                            {QStringLiteral("بانک"), bank = f.text("bank")},
+                            {QStringLiteral("شعبه"), shobe = f.text("shobe")}});
     layColumns({person}, QList<QWidget *>{work} + addFirmGroups());
 }
 

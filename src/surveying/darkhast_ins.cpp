@@ -28,25 +28,6 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("baravord"), &guard_);
     EntryForm &f = *form_;
-    dat_darkhast = f.date("dat_darkhast");
-    city = f.choice("city");
-    bakhsh = f.choice("bakhsh");
-    dehestan = f.choice("dehestan");
-    rosta = f.choice("rosta");
-    cod = f.choice("cod");
-    dat_naghshe = f.date("dat_naghshe");
-    masahat_por = f.text("masahat_por");
-    masahat_khali = f.text("masahat_khali");
-    mablagh = f.money("mablagh");
-    cmt = f.text("cmt");
-    dat_borvinat = f.date("dat_borvinat");
-    cmt2 = f.text("cmt2");
-    // The approval dates are put by the browser and emptied by their captions.
-    dat_naghshe->setReadOnly(true);
-    dat_borvinat->setReadOnly(true);
-    Label7 = new ClickLabel(QStringLiteral("تاريخ تاييد نقشه بردار"), this);
-    Label12 = new ClickLabel(QStringLiteral("تاريخ تاييد مطالعات"), this);
-
     typ = new QGroupBox(QStringLiteral("نوع عمليات"), this);
     typRequest = new QRadioButton(QStringLiteral("ثبت درخواست"), typ);
     typSurvey = new QRadioButton(QStringLiteral("تاييد نقشه بردار"), typ);
@@ -58,35 +39,31 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
     }
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
 
-    auto *grid = new QGridLayout;
-    int row = 0;
-    auto add = [&](QLabel *caption, QWidget *input) {
-        f.setCaption(input, caption->text());
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(input, row, 1);
-        ++row;
-    };
-    auto text = [this](const char *caption) { return new QLabel(QString::fromUtf8(caption), this); };
-    add(text("تاريخ درخواست"), dat_darkhast);
-    add(text("شهرستان"), city);
-    add(text("بخش"), bakhsh);
-    add(text("دهستان"), dehestan);
-    add(text("روستا"), rosta);
-    add(text("کد آبادي"), cod);
-    add(Label7, dat_naghshe);
-    add(text("مساحت بافت پر"), masahat_por);
-    add(text("مساحت بافت خالي"), masahat_khali);
-    add(text("مبلغ برآورد"), mablagh);
-    add(text("توضيحات نقشه بردار"), cmt);
-    add(Label12, dat_borvinat);
-    add(text("توضيحات مطالعات"), cmt2);
+    // The approval dates are put by the browser; their captions empty them.
+    QGroupBox *fields = f.group(QString(),
+                                {{QStringLiteral("تاريخ درخواست"), dat_darkhast = f.date("dat_darkhast")},
+                                 {QStringLiteral("شهرستان"), city = f.choice("city")},
+                                 {QStringLiteral("بخش"), bakhsh = f.choice("bakhsh")},
+                                 {QStringLiteral("دهستان"), dehestan = f.choice("dehestan")},
+                                 {QStringLiteral("روستا"), rosta = f.choice("rosta")},
+                                 {QStringLiteral("کد آبادي"), cod = f.choice("cod")},
+                                 {QStringLiteral("تاريخ تاييد نقشه بردار"), dat_naghshe = f.date("dat_naghshe")},
+                                 {QStringLiteral("مساحت بافت پر"), masahat_por = f.text("masahat_por")},
+                                 {QStringLiteral("مساحت بافت خالي"), masahat_khali = f.text("masahat_khali")},
+                                 {QStringLiteral("مبلغ برآورد"), mablagh = f.money("mablagh")},
+                                 {QStringLiteral("توضيحات نقشه بردار"), cmt = f.text("cmt")},
+                                 {QStringLiteral("تاريخ تاييد مطالعات"), dat_borvinat = f.date("dat_borvinat")},
+                                 {QStringLiteral("توضيحات مطالعات"), cmt2 = f.text("cmt2")}},
+                                1);
+    dat_naghshe->setReadOnly(true);
+    dat_borvinat->setReadOnly(true);
+    Label7 = f.captionOf(dat_naghshe);
+    Label12 = f.captionOf(dat_borvinat);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(typ);
-    layout->addLayout(grid);
+    layout->addWidget(fields);
     layout->addWidget(ins_btn);
 
-    connect(Label7, &ClickLabel::clicked, dat_naghshe, [this] { dat_naghshe->setDate(emptyDateMask); });
-    connect(Label12, &ClickLabel::clicked, dat_borvinat, [this] { dat_borvinat->setDate(emptyDateMask); });
     village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod}, this);
     connect(ins_btn, &QPushButton::clicked, this, &darkhast_ins::save);
 }

@@ -22,17 +22,12 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ثبت/ويرايش دوربين"));
     form_ = new EntryForm(this, QStringLiteral("dorbin"), &guard_);
     EntryForm &f = *form_;
-    city = f.choice("city");
-    typ = f.text("typ");
-    cod = f.text("cod");
-    prs = f.text("prs");
-    cmt = f.text("cmt");
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام شهرستان"), city},
-                                                 {QStringLiteral("نوع دوربين"), typ},
-                                                 {QStringLiteral("کد اموال"), cod},
-                                                 {QStringLiteral("تحويل گيرنده"), prs},
-                                                 {QStringLiteral("ساير توضيحات"), cmt}}));
+    layout->addWidget(f.form(new QWidget(this), {{QStringLiteral("نام شهرستان"), city = f.choice("city")},
+                                                 {QStringLiteral("نوع دوربين"), typ = f.text("typ")},
+                                                 {QStringLiteral("کد اموال"), cod = f.text("cod")},
+                                                 {QStringLiteral("تحويل گيرنده"), prs = f.text("prs")},
+                                                 {QStringLiteral("ساير توضيحات"), cmt = f.text("cmt")}}));
     std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
         layout, [this] { insert(); }, [this] { edit(); });
 }

@@ -50,58 +50,6 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ثبت/ويرايش نقشه برداري"));
     form_ = new EntryForm(this, QStringLiteral("naghshe"), &guard_);
     EntryForm &f = *form_;
-    ostan = f.choice("ostan");
-    city = f.choice("city");
-    bakhsh = f.choice("bakhsh");
-    dehestan = f.choice("dehestan");
-    rosta = f.choice("rosta");
-    cod = f.choice("cod");
-    x = f.text("x");
-    y = f.text("y");
-    tarh_typ = f.choice("tarh_typ");
-    khanevar = f.text("khanevar");
-    jamiyat = f.text("jamiyat");
-    scale = f.choice("scale");
-    tamin_sal = f.text("tamin_sal");
-    tamin_sal->setInputMask(QStringLiteral("0000"));
-    status = f.choice("status");
-    jalase_dat = f.date("jalase_dat");
-    prot_no = f.choice("prot_no");
-    prot_dat1 = f.date("prot_dat1");
-    masahat_por1 = f.text("masahat_por1");
-    masahat_khali1 = f.text("masahat_khali1");
-    por_price = f.text("por_price");
-    khali_price = f.text("khali_price");
-    zarib_mantaghe = f.text("zarib_mantaghe");
-    zarib_sobat1 = f.text("zarib_sobat1");
-    zarib_kochaki1 = f.text("zarib_kochaki1");
-    tajhiz_mablagh = f.text("tajhiz_mablagh");
-    prot_mablagh = f.text("prot_mablagh");
-    peymankar = f.choice("peymankar");
-    peymankar->setEnabled(false);
-    prot_tim = f.text("prot_tim");
-    prot_typ = f.choice("prot_typ", {QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")}, false);
-    gps_mablagh = f.money("gps_mablagh");
-    prot_dat2 = f.date("prot_dat2");
-    tamin_loc = f.choice("tamin_loc");
-    paper_no = f.text("paper_no");
-    paper_dat = f.date("paper_dat");
-    tahvil_dat1 = f.date("tahvil_dat1");
-    checklist_dat = f.date("checklist_dat");
-    tahvil_dat2 = f.date("tahvil_dat2");
-    cmt = f.text("cmt");
-    tamdid_dat = f.date("tamdid_dat");
-    darsad_inc = f.text("darsad_inc");
-    hosn_paper_dat = f.date("hosn_paper_dat");
-    masahat_por = f.text("masahat_por");
-    masahat_khali = f.text("masahat_khali");
-    status_typ = f.choice("status_typ");
-    status_dat = f.date("status_dat");
-    zarib_sobat = f.text("zarib_sobat");
-    zarib_kochaki = f.text("zarib_kochaki");
-    jarime = f.text("jarime");
-    pardakhti = f.text("pardakhti");
-    hosn_dat = f.date("hosn_dat");
     peymankar_name = new QLabel(emptyContractor, this);
     peymankar_id = new QLabel(QStringLiteral("0"), this);
     peymankar_name->hide();
@@ -113,41 +61,63 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
+    const QStringList contractKinds = {QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")};
     auto *villageBox = f.group(QStringLiteral("مشخصات روستا"),
-                               {{QStringLiteral("استان"), ostan}, {QStringLiteral("شهرستان"), city},
-                                {QStringLiteral("بخش"), bakhsh}, {QStringLiteral("دهستان"), dehestan},
-                                {QStringLiteral("روستا"), rosta}, {QStringLiteral("کد آبادي"), cod},
-                                {QStringLiteral("طول جغرافيايي"), x}, {QStringLiteral("عرض جغرافيايي"), y},
-                                {QStringLiteral("نوع طرح"), tarh_typ}, {QStringLiteral("خانوار"), khanevar},
-                                {QStringLiteral("جمعيت"), jamiyat}, {QStringLiteral("مقياس"), scale},
-                                {QStringLiteral("سال تامين"), tamin_sal}, {QStringLiteral("وضعيت پرداخت"), status}});
+                               {{QStringLiteral("استان"), ostan = f.choice("ostan")},
+                                {QStringLiteral("شهرستان"), city = f.choice("city")},
+                                {QStringLiteral("بخش"), bakhsh = f.choice("bakhsh")},
+                                {QStringLiteral("دهستان"), dehestan = f.choice("dehestan")},
+                                {QStringLiteral("روستا"), rosta = f.choice("rosta")},
+                                {QStringLiteral("کد آبادي"), cod = f.choice("cod")},
+                                {QStringLiteral("طول جغرافيايي"), x = f.text("x")},
+                                {QStringLiteral("عرض جغرافيايي"), y = f.text("y")},
+                                {QStringLiteral("نوع طرح"), tarh_typ = f.choice("tarh_typ")},
+                                {QStringLiteral("خانوار"), khanevar = f.text("khanevar")},
+                                {QStringLiteral("جمعيت"), jamiyat = f.text("jamiyat")},
+                                {QStringLiteral("مقياس"), scale = f.choice("scale")},
+                                {QStringLiteral("سال تامين"), tamin_sal = f.text("tamin_sal")},
+                                {QStringLiteral("وضعيت پرداخت"), status = f.choice("status")}});
     auto *contract = f.group(QStringLiteral("مشخصات قرارداد"),
-                             {{QStringLiteral("تاريخ جلسه انتخاب مشاور"), jalase_dat},
-                              {QStringLiteral("شماره قرارداد"), prot_no}, {QStringLiteral("تاريخ قرارداد"), prot_dat1},
-                              {QStringLiteral("مساحت اوليه بافت پر"), masahat_por1},
-                              {QStringLiteral("مساحت اوليه بافت خالي"), masahat_khali1},
-                              {QStringLiteral("قيمت بافت پر"), por_price}, {QStringLiteral("قيمت بافت خالي"), khali_price},
-                              {QStringLiteral("ضريب منطقه"), zarib_mantaghe},
-                              {QStringLiteral("ضريب صعوبت اوليه"), zarib_sobat1},
-                              {QStringLiteral("ضريب کوچکي اوليه"), zarib_kochaki1},
-                              {QStringLiteral("مبلغ تجهيز"), tajhiz_mablagh}, {QStringLiteral("مبلغ قرارداد"), prot_mablagh},
-                              {QStringLiteral("نام پيمانکار"), peymankar}, {QStringLiteral("مدت قرارداد"), prot_tim},
-                              {QStringLiteral("نوع"), prot_typ}, {QStringLiteral("مبلغ GPS"), gps_mablagh},
-                              {QStringLiteral("خاتمه قرارداد"), prot_dat2}, {QStringLiteral("محل تامين اعتبار"), tamin_loc}});
+                             {{QStringLiteral("تاريخ جلسه انتخاب مشاور"), jalase_dat = f.date("jalase_dat")},
+                              {QStringLiteral("شماره قرارداد"), prot_no = f.choice("prot_no")},
+                              {QStringLiteral("تاريخ قرارداد"), prot_dat1 = f.date("prot_dat1")},
+                              {QStringLiteral("مساحت اوليه بافت پر"), masahat_por1 = f.text("masahat_por1")},
+                              {QStringLiteral("مساحت اوليه بافت خالي"), masahat_khali1 = f.text("masahat_khali1")},
+                              {QStringLiteral("قيمت بافت پر"), por_price = f.text("por_price")},
+                              {QStringLiteral("قيمت بافت خالي"), khali_price = f.text("khali_price")},
+                              {QStringLiteral("ضريب منطقه"), zarib_mantaghe = f.text("zarib_mantaghe")},
+                              {QStringLiteral("ضريب صعوبت اوليه"), zarib_sobat1 = f.text("zarib_sobat1")},
+                              {QStringLiteral("ضريب کوچکي اوليه"), zarib_kochaki1 = f.text("zarib_kochaki1")},
+                              {QStringLiteral("مبلغ تجهيز"), tajhiz_mablagh = f.text("tajhiz_mablagh")},
+                              {QStringLiteral("مبلغ قرارداد"), prot_mablagh = f.text("prot_mablagh")},
+                              {QStringLiteral("نام پيمانکار"), peymankar = f.choice("peymankar")},
+                              {QStringLiteral("مدت قرارداد"), prot_tim = f.text("prot_tim")},
+                              {QStringLiteral("نوع"), prot_typ = f.choice("prot_typ", contractKinds, false)},
+                              {QStringLiteral("مبلغ GPS"), gps_mablagh = f.money("gps_mablagh")},
+                              {QStringLiteral("خاتمه قرارداد"), prot_dat2 = f.date("prot_dat2")},
+                              {QStringLiteral("محل تامين اعتبار"), tamin_loc = f.choice("tamin_loc")}});
     auto *letters = f.group(QStringLiteral("مکاتبات"),
-                            {{QStringLiteral("شماره نامه ابلاغ"), paper_no}, {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat},
-                             {QStringLiteral("تاريخ تحويل اوليه"), tahvil_dat1},
-                             {QStringLiteral("تاريخ تهيه چک ليست"), checklist_dat},
-                             {QStringLiteral("تاريخ تحويل قطعي"), tahvil_dat2}, {QStringLiteral("ساير توضيحات"), cmt},
-                             {QStringLiteral("تاريخ نامه تمديد"), tamdid_dat}, {QStringLiteral("درصد نامه افزايش"), darsad_inc},
-                             {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_paper_dat}});
+                            {{QStringLiteral("شماره نامه ابلاغ"), paper_no = f.text("paper_no")},
+                             {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat = f.date("paper_dat")},
+                             {QStringLiteral("تاريخ تحويل اوليه"), tahvil_dat1 = f.date("tahvil_dat1")},
+                             {QStringLiteral("تاريخ تهيه چک ليست"), checklist_dat = f.date("checklist_dat")},
+                             {QStringLiteral("تاريخ تحويل قطعي"), tahvil_dat2 = f.date("tahvil_dat2")},
+                             {QStringLiteral("ساير توضيحات"), cmt = f.text("cmt")},
+                             {QStringLiteral("تاريخ نامه تمديد"), tamdid_dat = f.date("tamdid_dat")},
+                             {QStringLiteral("درصد نامه افزايش"), darsad_inc = f.text("darsad_inc")},
+                             {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_paper_dat = f.date("hosn_paper_dat")}});
     auto *statement = f.group(QStringLiteral("صورت وضعيت"),
-                              {{QStringLiteral("مساحت بافت پر"), masahat_por},
-                               {QStringLiteral("مساحت بافت خالي"), masahat_khali}, {QStringLiteral("نوع وضعيت"), status_typ},
-                               {QStringLiteral("تاريخ وضعيت"), status_dat}, {QStringLiteral("ضريب صعوبت نهايي"), zarib_sobat},
-                               {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki}, {QStringLiteral("جريمه تاخير (درصد)"), jarime},
-                               {QStringLiteral("هزينه نقشه برداري"), pardakhti},
-                               {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat}});
+                              {{QStringLiteral("مساحت بافت پر"), masahat_por = f.text("masahat_por")},
+                               {QStringLiteral("مساحت بافت خالي"), masahat_khali = f.text("masahat_khali")},
+                               {QStringLiteral("نوع وضعيت"), status_typ = f.choice("status_typ")},
+                               {QStringLiteral("تاريخ وضعيت"), status_dat = f.date("status_dat")},
+                               {QStringLiteral("ضريب صعوبت نهايي"), zarib_sobat = f.text("zarib_sobat")},
+                               {QStringLiteral("ضريب کوچکي نهايي"), zarib_kochaki = f.text("zarib_kochaki")},
+                               {QStringLiteral("جريمه تاخير (درصد)"), jarime = f.text("jarime")},
+                               {QStringLiteral("هزينه نقشه برداري"), pardakhti = f.text("pardakhti")},
+                               {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat = f.date("hosn_dat")}});
+    tamin_sal->setInputMask(QStringLiteral("0000"));
+    peymankar->setEnabled(false);
     // Village captions rewrite the Arabic kaf of their column in the registry.
     for (QComboBox *name : {city, bakhsh, dehestan, rosta})
         connect(f.captionOf(name), &ClickLabel::clicked, this, [column = name->objectName()] {

@@ -16,31 +16,22 @@ peymankar_ins::peymankar_ins(QWidget *parent)
                           parent)
 {
     EntryForm &f = *form_;
-    lname = f.text("lname");
-    fname = f.text("fname");
-    father = f.text("father");
-    sh_no = f.text("sh_no");
-    nation = f.text("nation");
-    sodor = f.text("sodor");
-    degree = f.text("degree");
-    zipcode = f.text("zipcode");
-    adr = f.text("adr");
-    bank = f.text("bank");
-    shobe = f.text("shobe");
-    hesab_no = f.text("hesab_no");
-    mobile = f.text("mobile");
-    phone = f.text("phone");
-    birthday = f.date("birthday");
-
     QWidget *person = f.form(new QGroupBox(QStringLiteral("مشخصات فردي خود يا نماينده"), this),
-                             {{QStringLiteral("نام"), fname}, {QStringLiteral("نام خانوادگي"), lname},
-                              {QStringLiteral("نام پدر"), father}, {QStringLiteral("شماره شناسنامه"), sh_no},
-                              {QStringLiteral("کد ملي"), nation}, {QStringLiteral("تاريخ تولد"), birthday},
-                              {QStringLiteral("محل صدور"), sodor}, {QStringLiteral("مدرک تحصيلي"), degree},
-                              {QStringLiteral("تلفن ثابت"), phone}, {QStringLiteral("تلفن همراه"), mobile},
-                              {QStringLiteral("کدپستي"), zipcode}, {QStringLiteral("شماره حساب"), hesab_no},
-                              {QStringLiteral("بانک"), bank}, {QStringLiteral("شعبه"), shobe},
-                              {QStringLiteral("آدرس"), adr}});
+                             {{QStringLiteral("نام"), fname = f.text("fname")},
+                              {QStringLiteral("نام خانوادگي"), lname = f.text("lname")},
+                              {QStringLiteral("نام پدر"), father = f.text("father")},
+                              {QStringLiteral("شماره شناسنامه"), sh_no = f.text("sh_no")},
+                              {QStringLiteral("کد ملي"), nation = f.text("nation")},
+                              {QStringLiteral("تاريخ تولد"), birthday = f.date("birthday")},
+                              {QStringLiteral("محل صدور"), sodor = f.text("sodor")},
+                              {QStringLiteral("مدرک تحصيلي"), degree = f.text("degree")},
+                              {QStringLiteral("تلفن ثابت"), phone = f.text("phone")},
+                              {QStringLiteral("تلفن همراه"), mobile = f.text("mobile")},
+                              {QStringLiteral("کدپستي"), zipcode = f.text("zipcode")},
+                              {QStringLiteral("شماره حساب"), hesab_no = f.text("hesab_no")},
+                              {QStringLiteral("بانک"), bank = f.text("bank")},
+                              {QStringLiteral("شعبه"), shobe = f.text("shobe")},
+                              {QStringLiteral("آدرس"), adr = f.text("adr")}});
     layColumns({person}, addFirmGroups({QStringLiteral("آشتيان"), QStringLiteral("اراک"), QStringLiteral("تفرش"),
                                         QStringLiteral("خمين"), QStringLiteral("ساوه"), QStringLiteral("محلات")}));
 

@@ -151,23 +151,18 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
 QList<QWidget *> FirmContractorEntry::addFirmGroups(const QStringList &counties)
 {
     EntryForm &f = *form_;
-    comp_name = f.text("comp_name");
-    comp_loc = f.text("comp_loc");
-    comp_adr = f.text("comp_adr");
-    comp_no = f.text("comp_no");
-    comp_shenase = f.text("comp_shenase");
-    eghtesadi_cod = f.text("eghtesadi_cod");
-    tamin_shobe = f.text("tamin_shobe");
-    comp_dat = f.date("comp_dat");
-    tamin_shahr = f.choice("tamin_shahr", counties);
     QWidget *firm = f.form(new QGroupBox(QStringLiteral("مشخصات شرکت"), this),
-                           {{QStringLiteral("نام شرکت"), comp_name}, {QStringLiteral("تاريخ ثبت"), comp_dat},
-                            {QStringLiteral("محل ثبت"), comp_loc}, {QStringLiteral("محل کار"), comp_adr},
-                            {QStringLiteral("شماره ثبت"), comp_no}, {QStringLiteral("شناسه ملي"), comp_shenase},
-                            {QStringLiteral("کد اقتصادي"), eghtesadi_cod}});
+                           {{QStringLiteral("نام شرکت"), comp_name = f.text("comp_name")},
+                            {QStringLiteral("تاريخ ثبت"), comp_dat = f.date("comp_dat")},
+                            {QStringLiteral("محل ثبت"), comp_loc = f.text("comp_loc")},
+                            {QStringLiteral("محل کار"), comp_adr = f.text("comp_adr")},
+                            {QStringLiteral("شماره ثبت"), comp_no = f.text("comp_no")},
+                            {QStringLiteral("شناسه ملي"), comp_shenase = f.text("comp_shenase")},
+                            {QStringLiteral("کد اقتصادي"), eghtesadi_cod = f.text("eghtesadi_cod")}});
     QWidget *insurance =
         f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
-               {{QStringLiteral("شهرستان"), tamin_shahr}, {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe}});
+               {{QStringLiteral("شهرستان"), tamin_shahr = f.choice("tamin_shahr", counties)},
+                {QStringLiteral("شعبه تامين اجتماعي"), tamin_shobe = f.text("tamin_shobe")}});
     return {firm, insurance};
 }
 

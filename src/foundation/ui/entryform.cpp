@@ -66,7 +66,7 @@ EntryForm::EntryForm(QWidget *window, QString table, RowGuard *guard)
 {
 }
 
-void EntryForm::bind(QWidget *box, const QString &column)
+void EntryForm::bindBox(QWidget *box, const QString &column)
 {
     box->setObjectName(column);
     boxes_[column] = box;

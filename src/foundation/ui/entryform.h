@@ -37,8 +37,14 @@ public:
     QComboBox *choice(const QString &column, const QStringList &items = {}, bool editable = true);
     JalaliDateEdit *date(const QString &column);
     MonEdit *money(const QString &column);
-    // A box made elsewhere, bound to `column`.
-    void bind(QWidget *box, const QString &column);
+    // A box made elsewhere, bound to `column`; the box is returned so that it
+    // can be made where it is laid out.
+    template <class Box>
+    Box *bind(Box *box, const QString &column)
+    {
+        bindBox(box, column);
+        return box;
+    }
 
     // A titled group of captioned boxes, `perRow` to a row; a date's caption
     // empties the date when clicked. The caption names the field.
@@ -116,6 +122,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bindBox(QWidget *box, const QString &column);
     QWidget *boxOf(QObject *watched) const;
     void watch(QWidget *box);
     void captionBox(QWidget *box, const QString &caption);
