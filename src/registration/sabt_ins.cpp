@@ -41,24 +41,6 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("sabti"), &guard_);
     EntryForm &f = *form_;
-    auto combo = [&](const char *name, const QStringList &items = {}, bool editable = true) {
-        return f.choice(QLatin1String(name), items, editable);
-    };
-    auto line = [&](const char *name) { return f.text(QLatin1String(name)); };
-    auto money = [&](const char *name) { return f.money(QLatin1String(name)); };
-    auto date = [&](const char *name) { return f.date(QLatin1String(name)); };
-
-    city = combo("city");
-    bakhsh = combo("bakhsh");
-    dehestan = combo("dehestan");
-    rosta = combo("rosta");
-    cod = combo("cod");
-    tamin_sal = line("tamin_sal");
-    tamin_sal->setInputMask(QStringLiteral("0000"));
-    tarh = combo("tarh");
-    prot_no = line("prot_no");
-    prot_dat1 = date("prot_dat1");
-    prot_dat2 = date("prot_dat2");
     peymankar_name = new QLabel(noContractor, this);
     peymankar_id = new QLabel(QStringLiteral("0"), this);
     peymankar_id->hide();
@@ -68,62 +50,18 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     Label41->setLinkColour(Qt::red);
     Label51 = new ClickLabel(QStringLiteral("- - -"), this);
 
-    gh_chek = new QCheckBox(QStringLiteral("مشخصات قرارداد - برآورد قطعه اي"), this);
-    ravesh = combo("ravesh", methods);
-    tedad = line("tedad");
-    mablagh_gh = money("mablagh_gh");
-    zarib_gh_s = combo("zarib_gh_s", difficulties);
-    mablagh_gh_1 = money("mablagh_gh_1");
-
-    hek_chek = new QCheckBox(QStringLiteral("مشخصات قرارداد - برآورد هکتاري"), this);
-    ravesh2 = combo("ravesh2", methods);
-    tedad_gh = line("tedad_gh");
-    masahat = line("masahat");
-    zarib_p = line("zarib_p");
-    zarib_t = line("zarib_t");
-    zarib_m = combo("zarib_m", difficulties);
-    zarib_man = line("zarib_man");
-    zarib_k = line("zarib_k");
-    tajhiz = money("tajhiz");
-    mablagh_m_1 = money("mablagh_m_1");
-
-    paper_no = line("paper_no");
-    paper_dat = date("paper_dat");
-    tahvil_dat = date("tahvil_dat");
-    hosn_dat = date("hosn_dat");
-    esterdad = date("esterdad");
-
-    ravesh_s = combo("ravesh_s", methods);
-    status = combo("status", {QStringLiteral("قطعي"), QStringLiteral("موقت")}, false);
-    tedad_s = line("tedad_s");
-    mablagh_gh_s = money("mablagh_gh_s");
-    zarib_s_s = combo("zarib_s_s", difficulties);
-    hazine_map = money("hazine_map");
-    status_dat_gh = date("status_dat_gh");
-
-    ravesh_s_h = combo("ravesh_s_h", methods);
-    tedad_gh_h = line("tedad_gh_h");
-    masahat_s = line("masahat_s");
-    zarib_p_s = line("zarib_p_s");
-    zarib_t_s = line("zarib_t_s");
-    zarib_m_s = line("zarib_m_s");
-    zarib_man_h = line("zarib_man_h");
-    zarib_k_s = line("zarib_k_s");
-    jarime = money("jarime");
-    map_hazine = money("map_hazine");
-    status_dat_h = date("status_dat_h");
-
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
-
-    auto group = [&](const QString &title, const QList<EntryForm::Captioned> &rows) { return f.group(title, rows); };
-    auto *village = group(QStringLiteral("مشخصات روستا"),
-                          {{QStringLiteral("شهرستان"), city}, {QStringLiteral("بخش"), bakhsh},
-                           {QStringLiteral("دهستان"), dehestan}, {QStringLiteral("روستا"), rosta},
-                           {QStringLiteral("کد آبادي"), cod}, {QStringLiteral("سال تامين اعتبار"), tamin_sal},
-                           {QStringLiteral("نوع طرح"), tarh}, {QStringLiteral("شماره قرارداد"), prot_no},
-                           {QStringLiteral("تاريخ قرارداد"), prot_dat1},
-                           {QStringLiteral("تاريخ خاتمه قرارداد"), prot_dat2}});
+    const QStringList statuses = {QStringLiteral("قطعي"), QStringLiteral("موقت")};
+    auto *village = f.group(QStringLiteral("مشخصات روستا"),
+                            {{QStringLiteral("شهرستان"), city = f.choice("city")},
+                             {QStringLiteral("بخش"), bakhsh = f.choice("bakhsh")},
+                             {QStringLiteral("دهستان"), dehestan = f.choice("dehestan")},
+                             {QStringLiteral("روستا"), rosta = f.choice("rosta")},
+                             {QStringLiteral("کد آبادي"), cod = f.choice("cod")},
+                             {QStringLiteral("سال تامين اعتبار"), tamin_sal = f.text("tamin_sal")},
+                             {QStringLiteral("نوع طرح"), tarh = f.choice("tarh")},
+                             {QStringLiteral("شماره قرارداد"), prot_no = f.text("prot_no")},
+                             {QStringLiteral("تاريخ قرارداد"), prot_dat1 = f.date("prot_dat1")},
+                             {QStringLiteral("تاريخ خاتمه قرارداد"), prot_dat2 = f.date("prot_dat2")}});
     auto *villageLinks = new QHBoxLayout;
     villageLinks->addWidget(Label51);
     villageLinks->addWidget(Label40);
@@ -131,45 +69,54 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     villageLinks->addWidget(Label41);
     villageLinks->addStretch();
     static_cast<QGridLayout *>(village->layout())->addLayout(villageLinks, 5, 0, 1, 4);
-    parcelEstimate_ = group(QString(), {{QStringLiteral("روش نقشه برداري"), ravesh},
-                                        {QStringLiteral("تعداد قطعه"), tedad},
-                                        {QStringLiteral("مبلغ هر قطعه (ريال)"), mablagh_gh},
-                                        {QStringLiteral("ضريب صعوبت قطعه"), zarib_gh_s},
-                                        {QStringLiteral("برآورد اوليه"), mablagh_gh_1}});
-    hectareEstimate_ = group(QString(), {{QStringLiteral("روش نقشه برداري"), ravesh2},
-                                         {QStringLiteral("تعداد قطعه"), tedad_gh},
-                                         {QStringLiteral("مساحت (هکتار)"), masahat},
-                                         {QStringLiteral("مبلغ پايه (هکتار) ريال"), zarib_p},
-                                         {QStringLiteral("ضريب تراکم"), zarib_t},
-                                         {QStringLiteral("ضريب صعوبت"), zarib_m},
-                                         {QStringLiteral("ضريب منطقه"), zarib_man},
-                                         {QStringLiteral("ضريب کوچکي"), zarib_k},
-                                         {QStringLiteral("تجهيز کارگاه"), tajhiz},
-                                         {QStringLiteral("برآورد اوليه"), mablagh_m_1}});
-    auto *letters = group(QStringLiteral("مکاتبات"),
-                          {{QStringLiteral("شماره نامه ابلاغ"), paper_no},
-                           {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat},
-                           {QStringLiteral("تاريخ تحويل"), tahvil_dat},
-                           {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_dat},
-                           {QStringLiteral("تاريخ استرداد حسن انجام کار"), esterdad}});
-    parcelStatement_ = group(QStringLiteral("صورت وضعيت - قطعه اي"),
-                             {{QStringLiteral("روش نقشه برداري"), ravesh_s}, {QStringLiteral("نوع وضعيت"), status},
-                              {QStringLiteral("تعداد قطعه"), tedad_s},
-                              {QStringLiteral("مبلغ هر قطعه (ريال)"), mablagh_gh_s},
-                              {QStringLiteral("ضريب صعوبت قطعه"), zarib_s_s},
-                              {QStringLiteral("هزينه نقشه برداري"), hazine_map},
-                              {QStringLiteral("تاريخ وضعيت"), status_dat_gh}});
-    hectareStatement_ = group(QStringLiteral("صورت وضعيت - هکتاري"),
-                              {{QStringLiteral("روش نقشه برداري"), ravesh_s_h},
-                               {QStringLiteral("تعداد قطعه"), tedad_gh_h},
-                               {QStringLiteral("مساحت (هکتار)"), masahat_s},
-                               {QStringLiteral("مبلغ پايه (هکتار) ريال"), zarib_p_s},
-                               {QStringLiteral("ضريب تراکم"), zarib_t_s}, {QStringLiteral("ضريب صعوبت"), zarib_m_s},
-                               {QStringLiteral("ضريب منطقه"), zarib_man_h},
-                               {QStringLiteral("ضريب کوچکي"), zarib_k_s},
-                               {QStringLiteral("جريمه تاخير"), jarime},
-                               {QStringLiteral("هزينه نقشه برداري"), map_hazine},
-                               {QStringLiteral("تاريخ وضعيت"), status_dat_h}});
+    gh_chek = new QCheckBox(QStringLiteral("مشخصات قرارداد - برآورد قطعه اي"), this);
+    parcelEstimate_ = f.group(
+        QString(), {{QStringLiteral("روش نقشه برداري"), ravesh = f.choice("ravesh", methods)},
+                    {QStringLiteral("تعداد قطعه"), tedad = f.text("tedad")},
+                    {QStringLiteral("مبلغ هر قطعه (ريال)"), mablagh_gh = f.money("mablagh_gh")},
+                    {QStringLiteral("ضريب صعوبت قطعه"), zarib_gh_s = f.choice("zarib_gh_s", difficulties)},
+                    {QStringLiteral("برآورد اوليه"), mablagh_gh_1 = f.money("mablagh_gh_1")}});
+    hek_chek = new QCheckBox(QStringLiteral("مشخصات قرارداد - برآورد هکتاري"), this);
+    hectareEstimate_ = f.group(
+        QString(), {{QStringLiteral("روش نقشه برداري"), ravesh2 = f.choice("ravesh2", methods)},
+                    {QStringLiteral("تعداد قطعه"), tedad_gh = f.text("tedad_gh")},
+                    {QStringLiteral("مساحت (هکتار)"), masahat = f.text("masahat")},
+                    {QStringLiteral("مبلغ پايه (هکتار) ريال"), zarib_p = f.text("zarib_p")},
+                    {QStringLiteral("ضريب تراکم"), zarib_t = f.text("zarib_t")},
+                    {QStringLiteral("ضريب صعوبت"), zarib_m = f.choice("zarib_m", difficulties)},
+                    {QStringLiteral("ضريب منطقه"), zarib_man = f.text("zarib_man")},
+                    {QStringLiteral("ضريب کوچکي"), zarib_k = f.text("zarib_k")},
+                    {QStringLiteral("تجهيز کارگاه"), tajhiz = f.money("tajhiz")},
+                    {QStringLiteral("برآورد اوليه"), mablagh_m_1 = f.money("mablagh_m_1")}});
+    auto *letters = f.group(QStringLiteral("مکاتبات"),
+                            {{QStringLiteral("شماره نامه ابلاغ"), paper_no = f.text("paper_no")},
+                             {QStringLiteral("تاريخ نامه ابلاغ"), paper_dat = f.date("paper_dat")},
+                             {QStringLiteral("تاريخ تحويل"), tahvil_dat = f.date("tahvil_dat")},
+                             {QStringLiteral("تاريخ نامه حسن انجام کار"), hosn_dat = f.date("hosn_dat")},
+                             {QStringLiteral("تاريخ استرداد حسن انجام کار"), esterdad = f.date("esterdad")}});
+    parcelStatement_ = f.group(QStringLiteral("صورت وضعيت - قطعه اي"),
+                               {{QStringLiteral("روش نقشه برداري"), ravesh_s = f.choice("ravesh_s", methods)},
+                                {QStringLiteral("نوع وضعيت"), status = f.choice("status", statuses, false)},
+                                {QStringLiteral("تعداد قطعه"), tedad_s = f.text("tedad_s")},
+                                {QStringLiteral("مبلغ هر قطعه (ريال)"), mablagh_gh_s = f.money("mablagh_gh_s")},
+                                {QStringLiteral("ضريب صعوبت قطعه"), zarib_s_s = f.choice("zarib_s_s", difficulties)},
+                                {QStringLiteral("هزينه نقشه برداري"), hazine_map = f.money("hazine_map")},
+                                {QStringLiteral("تاريخ وضعيت"), status_dat_gh = f.date("status_dat_gh")}});
+    hectareStatement_ = f.group(QStringLiteral("صورت وضعيت - هکتاري"),
+                                {{QStringLiteral("روش نقشه برداري"), ravesh_s_h = f.choice("ravesh_s_h", methods)},
+                                 {QStringLiteral("تعداد قطعه"), tedad_gh_h = f.text("tedad_gh_h")},
+                                 {QStringLiteral("مساحت (هکتار)"), masahat_s = f.text("masahat_s")},
+                                 {QStringLiteral("مبلغ پايه (هکتار) ريال"), zarib_p_s = f.text("zarib_p_s")},
+                                 {QStringLiteral("ضريب تراکم"), zarib_t_s = f.text("zarib_t_s")},
+                                 {QStringLiteral("ضريب صعوبت"), zarib_m_s = f.text("zarib_m_s")},
+                                 {QStringLiteral("ضريب منطقه"), zarib_man_h = f.text("zarib_man_h")},
+                                 {QStringLiteral("ضريب کوچکي"), zarib_k_s = f.text("zarib_k_s")},
+                                 {QStringLiteral("جريمه تاخير"), jarime = f.money("jarime")},
+                                 {QStringLiteral("هزينه نقشه برداري"), map_hazine = f.money("map_hazine")},
+                                 {QStringLiteral("تاريخ وضعيت"), status_dat_h = f.date("status_dat_h")}});
+    tamin_sal->setInputMask(QStringLiteral("0000"));
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
     auto *estimates = new QVBoxLayout;
     estimates->addWidget(gh_chek);

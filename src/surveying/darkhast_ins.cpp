@@ -28,17 +28,6 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("baravord"), &guard_);
     EntryForm &f = *form_;
-    typ = new QGroupBox(QStringLiteral("نوع عمليات"), this);
-    typRequest = new QRadioButton(QStringLiteral("ثبت درخواست"), typ);
-    typSurvey = new QRadioButton(QStringLiteral("تاييد نقشه بردار"), typ);
-    typStudies = new QRadioButton(QStringLiteral("تاييد مطالعات"), typ);
-    auto *kinds = new QHBoxLayout(typ);
-    for (QRadioButton *b : {typRequest, typSurvey, typStudies}) {
-        b->setEnabled(false);  // the browser decides the kind
-        kinds->addWidget(b);
-    }
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-
     // The approval dates are put by the browser; their captions empty them.
     QGroupBox *fields = f.group(QString(),
                                 {{QStringLiteral("تاريخ درخواست"), dat_darkhast = f.date("dat_darkhast")},
@@ -59,6 +48,16 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
     dat_borvinat->setReadOnly(true);
     Label7 = f.captionOf(dat_naghshe);
     Label12 = f.captionOf(dat_borvinat);
+    typ = new QGroupBox(QStringLiteral("نوع عمليات"), this);
+    typRequest = new QRadioButton(QStringLiteral("ثبت درخواست"), typ);
+    typSurvey = new QRadioButton(QStringLiteral("تاييد نقشه بردار"), typ);
+    typStudies = new QRadioButton(QStringLiteral("تاييد مطالعات"), typ);
+    auto *kinds = new QHBoxLayout(typ);
+    for (QRadioButton *b : {typRequest, typSurvey, typStudies}) {
+        b->setEnabled(false);  // the browser decides the kind
+        kinds->addWidget(b);
+    }
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(typ);
     layout->addWidget(fields);

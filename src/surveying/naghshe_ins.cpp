@@ -58,8 +58,6 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     Label40 = new ClickLabel(QStringLiteral("انتخاب پيمانکار"), this);
     Label41 = new ClickLabel(QStringLiteral("حذف پيمانکار"), this);
     Label51 = new ClickLabel(QStringLiteral("- - -"), this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
 
     const QStringList contractKinds = {QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")};
     auto *villageBox = f.group(QStringLiteral("مشخصات روستا"),
@@ -116,6 +114,8 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
                                {QStringLiteral("جريمه تاخير (درصد)"), jarime = f.text("jarime")},
                                {QStringLiteral("هزينه نقشه برداري"), pardakhti = f.text("pardakhti")},
                                {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat = f.date("hosn_dat")}});
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
     tamin_sal->setInputMask(QStringLiteral("0000"));
     peymankar->setEnabled(false);
     // Village captions rewrite the Arabic kaf of their column in the registry.
