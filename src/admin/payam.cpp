@@ -30,10 +30,10 @@ namespace bv {
 
 namespace {
 const Headings gridHeadings = {
-    {QStringLiteral("ferestande"), QStringLiteral("فرستنده")},
-    {QStringLiteral("send_dat"), QStringLiteral("تاريخ ارسال")},
-    {QStringLiteral("show_dat"), QStringLiteral("تاريخ ملاحظه")},
-    {QStringLiteral("mozo"), QStringLiteral("موضوع")},
+    {"ferestande", QStringLiteral("فرستنده")},
+    {"send_dat", QStringLiteral("تاريخ ارسال")},
+    {"show_dat", QStringLiteral("تاريخ ملاحظه")},
+    {"mozo", QStringLiteral("موضوع")},
 };
 }  // namespace
 

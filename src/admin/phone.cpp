@@ -34,8 +34,8 @@ phone::phone(QWidget *parent) : QDialog(parent)
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setHeadings({{QStringLiteral("name"), QStringLiteral("نام")},
-                          {QStringLiteral("tel"), QStringLiteral("تلفن")},
-                          {QStringLiteral("cmt"), QStringLiteral("شرح")}});
+                          {"tel", QStringLiteral("تلفن")},
+                          {"cmt", QStringLiteral("شرح")}});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);
     DBGrid1->addAction(deleteAction);

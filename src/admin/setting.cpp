@@ -34,7 +34,7 @@ setting::setting(QWidget *parent) : QDialog(parent)
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setHeadings({{QStringLiteral("component"), QStringLiteral("عنوان")},
-                          {QStringLiteral("cmt"), QStringLiteral("شرح")}});
+                          {"cmt", QStringLiteral("شرح")}});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);
     DBGrid1->addAction(deleteAction);

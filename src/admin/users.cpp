@@ -32,23 +32,23 @@ namespace bv {
 
 namespace {
 const Headings gridHeadings = {
-    {QStringLiteral("nam"), QStringLiteral("نام و نام خانوادگي")},
-    {QStringLiteral("us"), QStringLiteral("نام كاربري (کد ملي)")},
-    {QStringLiteral("ver"), QStringLiteral("نسخه")},
-    {QStringLiteral("lev"), QStringLiteral("سطح")},
-    {QStringLiteral("ostan"), QStringLiteral("استان")},
-    {QStringLiteral("semat"), QStringLiteral("سمت/شرح")},
-    {QStringLiteral("mobile"), QStringLiteral("موبايل")},
-    {QStringLiteral("status"), QStringLiteral("وضعيت")},
+    {"nam", QStringLiteral("نام و نام خانوادگي")},
+    {"us", QStringLiteral("نام كاربري (کد ملي)")},
+    {"ver", QStringLiteral("نسخه")},
+    {"lev", QStringLiteral("سطح")},
+    {"ostan", QStringLiteral("استان")},
+    {"semat", QStringLiteral("سمت/شرح")},
+    {"mobile", QStringLiteral("موبايل")},
+    {"status", QStringLiteral("وضعيت")},
 };
 const Headings exportHeadings = {
-    {QStringLiteral("id"), QStringLiteral("شناسه")},
-    {QStringLiteral("ostan"), QStringLiteral("استان")},
-    {QStringLiteral("semat"), QStringLiteral("سمت")},
-    {QStringLiteral("nam"), QStringLiteral("نام و نام خانوادگي")},
-    {QStringLiteral("mobile"), QStringLiteral("موبايل")},
-    {QStringLiteral("us"), QStringLiteral("نام کاربري-کد ملي")},
-    {QStringLiteral("lev"), QStringLiteral("سطح")},
+    {"id", QStringLiteral("شناسه")},
+    {"ostan", QStringLiteral("استان")},
+    {"semat", QStringLiteral("سمت")},
+    {"nam", QStringLiteral("نام و نام خانوادگي")},
+    {"mobile", QStringLiteral("موبايل")},
+    {"us", QStringLiteral("نام کاربري-کد ملي")},
+    {"lev", QStringLiteral("سطح")},
 };
 const QStringList levels = {QStringLiteral("ostan"), QStringLiteral("city"), QStringLiteral("keshvar"),
                             QStringLiteral("admin")};

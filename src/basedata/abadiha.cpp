@@ -27,11 +27,11 @@ namespace bv {
 namespace {
 const Headings gridHeadings =
     withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
-    {QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
-    {QStringLiteral("x"), QStringLiteral("طول جغرافيايي (X)")},
-    {QStringLiteral("y"), QStringLiteral("عرض جغرافيايي (Y)")},
-    {QStringLiteral("zaribmantaghe"), QStringLiteral("ضريب استان")},
-    {QStringLiteral("zaribdori"), QStringLiteral("ضريب دوري")},
+    {"zarib", QStringLiteral("ضريب منطقه")},
+    {"x", QStringLiteral("طول جغرافيايي (X)")},
+    {"y", QStringLiteral("عرض جغرافيايي (Y)")},
+    {"zaribmantaghe", QStringLiteral("ضريب استان")},
+    {"zaribdori", QStringLiteral("ضريب دوري")},
 });
 
 }  // namespace

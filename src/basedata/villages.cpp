@@ -32,10 +32,10 @@ const std::vector<Field> &fields()
         const Headings labels =
             withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"},
                               {{QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
-                               {QStringLiteral("x"), QStringLiteral("طول جغرافيايي (X)")},
-                               {QStringLiteral("y"), QStringLiteral("عرض جغرافيايي (Y)")},
-                               {QStringLiteral("zaribMantaghe"), QStringLiteral("ضريب استان")},
-                               {QStringLiteral("zaribDori"), QStringLiteral("ضريب دوري")}});
+                               {"x", QStringLiteral("طول جغرافيايي (X)")},
+                               {"y", QStringLiteral("عرض جغرافيايي (Y)")},
+                               {"zaribMantaghe", QStringLiteral("ضريب استان")},
+                               {"zaribDori", QStringLiteral("ضريب دوري")}});
         if (!schema::findTable("abadiha"))
             throw std::logic_error("abadiha is not in the schema");
         std::vector<Field> out;
@@ -419,13 +419,13 @@ const Headings &villageExportHeadings()
 {
     static const Headings headings =
         withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
-        {QStringLiteral("id"), QStringLiteral("شناسه")},
-        {QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
-        {QStringLiteral("x"), QStringLiteral("X")},
-        {QStringLiteral("y"), QStringLiteral("Y")},
+        {"id", QStringLiteral("شناسه")},
+        {"zarib", QStringLiteral("ضريب منطقه")},
+        {"x", QStringLiteral("X")},
+        {"y", QStringLiteral("Y")},
         // Unheaded columns keep their names as the database spells them.
-        {QStringLiteral("zaribmantaghe"), QStringLiteral("zaribMantaghe")},
-        {QStringLiteral("zaribdori"), QStringLiteral("zaribDori")},
+        {"zaribmantaghe", QStringLiteral("zaribMantaghe")},
+        {"zaribdori", QStringLiteral("zaribDori")},
     });
     return headings;
 }

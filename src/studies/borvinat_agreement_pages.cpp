@@ -36,16 +36,16 @@ void setKind(Document &doc, const AgreementKind &kind)
 QString officialList(const QString &label)
 {
     static const QHash<QString, QString> lists = {
-        {QStringLiteral("modirkol"), QStringLiteral("مدير کل زلمرکان استان")},
-        {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
-        {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
-        {QStringLiteral("moa_omran_post"), QStringLiteral("عنوان پست معاون عمران روستايي")},
-        {QStringLiteral("karshenas_peyman"), QStringLiteral("کارشناس مسئول امور پيمان ها")},
-        {QStringLiteral("raees_mali"), QStringLiteral("رپيس امور مالي")},
-        {QStringLiteral("raees_hoghoghi"), QStringLiteral("رپيس امور حقوقي")},
-        {QStringLiteral("moaven_zihesabi"), QStringLiteral("معاون ذيحسابي")},
-        {QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
-        {QStringLiteral("karshenas_archive"), QStringLiteral("کارشناس آرشيو فني")},
+        {"modirkol", QStringLiteral("مدير کل زلمرکان استان")},
+        {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
+        {"moaven_omran", QStringLiteral("معاون عمران روستايي")},
+        {"moa_omran_post", QStringLiteral("عنوان پست معاون عمران روستايي")},
+        {"karshenas_peyman", QStringLiteral("کارشناس مسئول امور پيمان ها")},
+        {"raees_mali", QStringLiteral("رپيس امور مالي")},
+        {"raees_hoghoghi", QStringLiteral("رپيس امور حقوقي")},
+        {"moaven_zihesabi", QStringLiteral("معاون ذيحسابي")},
+        {"karshenas_naghshe", QStringLiteral("کارشناس نقشه برداري")},
+        {"karshenas_archive", QStringLiteral("کارشناس آرشيو فني")},
     };
     return lists.value(label);
 }

@@ -39,8 +39,8 @@ Document listedPage(const QString &name, const LetterSource &source)
 const QString moshaverWord = QStringLiteral("مهندسين مشاور");
 
 const QList<std::pair<QString, QString>> omranRoles = {
-    {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
-    {QStringLiteral("moa_omran_post"), QStringLiteral("عنوان پست معاون عمران روستايي")},
+    {"moaven_omran", QStringLiteral("معاون عمران روستايي")},
+    {"moa_omran_post", QStringLiteral("عنوان پست معاون عمران روستايي")},
 };
 
 }  // namespace
@@ -174,11 +174,11 @@ Document agreementAddresses(const Db &db, const LetterSource &source, bool withN
         doc.setVisible(QString::fromLatin1(row), contract);
     report::setRoleNames(doc, db,
              {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
-              {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
-              {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
-              {QStringLiteral("moa_omran_post"), QStringLiteral("عنوان پست معاون عمران روستايي")},
-              {QStringLiteral("karshenas_peyman"), QStringLiteral("کارشناس مسئول امور پيمان ها")},
-              {QStringLiteral("hoghoghi"), QStringLiteral("رپيس امور حقوقي")}});
+              {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
+              {"moaven_omran", QStringLiteral("معاون عمران روستايي")},
+              {"moa_omran_post", QStringLiteral("عنوان پست معاون عمران روستايي")},
+              {"karshenas_peyman", QStringLiteral("کارشناس مسئول امور پيمان ها")},
+              {"hoghoghi", QStringLiteral("رپيس امور حقوقي")}});
     doc.setLabel(QStringLiteral("QRLabel12"), QStringLiteral("کارشناس نقشه برداري"));
     doc.setLabel(QStringLiteral("QRLabel18"), QStringLiteral("رئيس امور فني و مطالعات عمراني"));
     doc.setLabel(QStringLiteral("QRLabel22"), QStringLiteral("کارشناس مسئول امور پيمان ها"));
@@ -342,7 +342,7 @@ Document selectionCommittee(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("QRLabel12"), post);
     report::setRoleNames(doc, db,
              {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
-              {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
+              {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
               omranRoles[0], omranRoles[1]});
     doc.setLabel(QStringLiteral("moaven_poshtibani"), deputyByPost(db, post));
     return doc;

@@ -44,15 +44,15 @@ qint64 idOf(const Row &project)
 const QHash<QString, QString> &officialRoles()
 {
     static const QHash<QString, QString> roles = {
-        {QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
-        {QStringLiteral("karshenas_arshive"), QStringLiteral("کارشناس آرشيو فني")},
-        {QStringLiteral("karshenas_fani"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
-        {QStringLiteral("karshenas_fani2"), QStringLiteral("کارشناس مسئول فني و مطالعات")},
-        {QStringLiteral("amel4"), QStringLiteral("کارشناس عامل چهارم")},
-        {QStringLiteral("moaven_omran"), QStringLiteral("معاون عمران روستايي")},
-        {QStringLiteral("moa_omran_post"), QStringLiteral("عنوان پست معاون عمران روستايي")},
-        {QStringLiteral("moa_omran_post2"), QStringLiteral("عنوان پست معاون عمران روستايي")},
-        {QStringLiteral("modirkol"), QStringLiteral("مدير کل زلمرکان استان")},
+        {"karshenas_naghshe", QStringLiteral("کارشناس نقشه برداري")},
+        {"karshenas_arshive", QStringLiteral("کارشناس آرشيو فني")},
+        {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
+        {"karshenas_fani2", QStringLiteral("کارشناس مسئول فني و مطالعات")},
+        {"amel4", QStringLiteral("کارشناس عامل چهارم")},
+        {"moaven_omran", QStringLiteral("معاون عمران روستايي")},
+        {"moa_omran_post", QStringLiteral("عنوان پست معاون عمران روستايي")},
+        {"moa_omran_post2", QStringLiteral("عنوان پست معاون عمران روستايي")},
+        {"modirkol", QStringLiteral("مدير کل زلمرکان استان")},
     };
     return roles;
 }
@@ -139,28 +139,28 @@ const QStringList statementOfficials = {
 
 // Statement signatures: slot and the attachment title of its image.
 const std::vector<report::SignatureSlot> statementSignatures = {
-    {QStringLiteral("emza_naghshe"), QStringLiteral("تصوير امضا نقشه بردار")},
-    {QStringLiteral("emza_fani"), QStringLiteral("تصوير امضا کارشناس مسئول فني و مطالعات")},
-    {QStringLiteral("emza_fani2"), QStringLiteral("تصوير امضا کارشناس مسئول فني و مطالعات")},
-    {QStringLiteral("emza_arshive"), QStringLiteral("تصوير امضا آرشيو فني")},
-    {QStringLiteral("emza_moaven"), QStringLiteral("تصوير امضا معاون عمران روستايي")},
-    {QStringLiteral("emza_modirkol"), QStringLiteral("تصوير امضا مديرکل")},
+    {"emza_naghshe", QStringLiteral("تصوير امضا نقشه بردار")},
+    {"emza_fani", QStringLiteral("تصوير امضا کارشناس مسئول فني و مطالعات")},
+    {"emza_fani2", QStringLiteral("تصوير امضا کارشناس مسئول فني و مطالعات")},
+    {"emza_arshive", QStringLiteral("تصوير امضا آرشيو فني")},
+    {"emza_moaven", QStringLiteral("تصوير امضا معاون عمران روستايي")},
+    {"emza_modirkol", QStringLiteral("تصوير امضا مديرکل")},
 };
 
 // The cover sheet's boxes and the attachment each one stands for.
 const std::vector<std::pair<QString, QString>> coverBoxes = {
-    {QStringLiteral("zamime_pdf"), QStringLiteral("فايل pdf")},
-    {QStringLiteral("tahvil_avaliye"), QStringLiteral("تحويل اوليه")},
-    {QStringLiteral("tahvil_ghati"), QStringLiteral("تحويل قطعي")},
-    {QStringLiteral("prot"), QStringLiteral("تصوير قرارداد")},
-    {QStringLiteral("checklist"), QStringLiteral("چک ليست نهايي")},
-    {QStringLiteral("cad_map"), QStringLiteral("نقشه اتوکد")},
-    {QStringLiteral("dehyari"), QStringLiteral("تصوير تسويه حساب با دهياري")},
-    {QStringLiteral("vaziyat"), QStringLiteral("تصوير صورت وضعيت")},
-    {QStringLiteral("bakhshi"), QStringLiteral("تصوير فرم سه بخشي")},
-    {QStringLiteral("entekhab"), QStringLiteral("صورتجلسه انتخاب مشاور")},
-    {QStringLiteral("arzyabi1"), QStringLiteral("چک ليست ارزيابي")},
-    {QStringLiteral("map_tasvir"), QStringLiteral("تصوير نقشه")},
+    {"zamime_pdf", QStringLiteral("فايل pdf")},
+    {"tahvil_avaliye", QStringLiteral("تحويل اوليه")},
+    {"tahvil_ghati", QStringLiteral("تحويل قطعي")},
+    {"prot", QStringLiteral("تصوير قرارداد")},
+    {"checklist", QStringLiteral("چک ليست نهايي")},
+    {"cad_map", QStringLiteral("نقشه اتوکد")},
+    {"dehyari", QStringLiteral("تصوير تسويه حساب با دهياري")},
+    {"vaziyat", QStringLiteral("تصوير صورت وضعيت")},
+    {"bakhshi", QStringLiteral("تصوير فرم سه بخشي")},
+    {"entekhab", QStringLiteral("صورتجلسه انتخاب مشاور")},
+    {"arzyabi1", QStringLiteral("چک ليست ارزيابي")},
+    {"map_tasvir", QStringLiteral("تصوير نقشه")},
 };
 const QString mapPicture = QStringLiteral("تصوير نقشه");
 
@@ -327,7 +327,7 @@ Document temporaryStatement(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("darsad"), percent);
     setPayment(doc, p, temporaryAmount(percent, doc.label(QStringLiteral("prot_mablagh"))), false);
     setOfficials(doc, db,
-                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_fani"), QStringLiteral("moaven_omran"),
+                 {"karshenas_naghshe", QStringLiteral("karshenas_fani"), QStringLiteral("moaven_omran"),
                   QStringLiteral("moa_omran_post"), QStringLiteral("moa_omran_post2"), QStringLiteral("modirkol")});
     return doc;
 }
@@ -386,12 +386,12 @@ Document freeStatement(const Db &db, const LetterSource &source)
     askStatusNumber(doc);
     // Every figure confirmed, the project's value offered.
     const std::vector<std::array<QString, 3>> figures = {
-        {QStringLiteral("zarib_sobat"), QStringLiteral("Zarib Sobat"), QStringLiteral("ضريب صعوبت")},
-        {QStringLiteral("por_price"), QStringLiteral("Por Price"), QStringLiteral("قيمت بافت پر")},
-        {QStringLiteral("masahat_por"), QStringLiteral("Masahat Por"), QStringLiteral("مساحت پر")},
-        {QStringLiteral("khali_price"), QStringLiteral("Khali Price"), QStringLiteral("قيمت بافت خالي")},
-        {QStringLiteral("masahat_khali"), QStringLiteral("Masahat Khali"), QStringLiteral("مساحت خالي")},
-        {QStringLiteral("tajhiz_mablagh"), QStringLiteral("Tajhiz Mablagh"), QStringLiteral("مبلغ تجهيز")},
+        {"zarib_sobat", QStringLiteral("Zarib Sobat"), QStringLiteral("ضريب صعوبت")},
+        {"por_price", QStringLiteral("Por Price"), QStringLiteral("قيمت بافت پر")},
+        {"masahat_por", QStringLiteral("Masahat Por"), QStringLiteral("مساحت پر")},
+        {"khali_price", QStringLiteral("Khali Price"), QStringLiteral("قيمت بافت خالي")},
+        {"masahat_khali", QStringLiteral("Masahat Khali"), QStringLiteral("مساحت خالي")},
+        {"tajhiz_mablagh", QStringLiteral("Tajhiz Mablagh"), QStringLiteral("مبلغ تجهيز")},
     };
     for (const auto &[label, caption, prompt] : figures)
         doc.setLabel(label, normalizeInput(report::ask(caption, prompt, doc.label(label))));
@@ -410,7 +410,7 @@ Document coverSheet(const Db &db, const LetterSource &source)
     const qint64 id = idOf(p);
     Document doc = Document::load(QStringLiteral("rokesh"));
     setOfficials(doc, db,
-                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
+                 {"karshenas_naghshe", QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
                   QStringLiteral("amel4")});
     // The current project, when the search's filters still select it.
     Conditions c(db.dialect());
@@ -467,7 +467,7 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
     setPlaces(doc, named, QStringLiteral(" * "), QStringLiteral("*"));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     setOfficials(doc, db,
-                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
+                 {"karshenas_naghshe", QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
                   QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post"), QStringLiteral("modirkol")});
     const QString date = report::today();
     doc.setLabel(QStringLiteral("dat"), date);

@@ -21,11 +21,11 @@ namespace bv {
 
 namespace {
 const Headings listHeadings = {
-    {QStringLiteral("radif"), QStringLiteral("رديف")},
-    {QStringLiteral("ramz"), QStringLiteral("رمز")},
-    {QStringLiteral("cmt"), QStringLiteral("شرح مدرک")},
-    {QStringLiteral("pictyp"), QStringLiteral("فرمت تصوير")},
-    {QStringLiteral("pictype"), QStringLiteral("فرمت تصوير")},
+    {"radif", QStringLiteral("رديف")},
+    {"ramz", QStringLiteral("رمز")},
+    {"cmt", QStringLiteral("شرح مدرک")},
+    {"pictyp", QStringLiteral("فرمت تصوير")},
+    {"pictype", QStringLiteral("فرمت تصوير")},
 };
 
 QComboBox *descriptionBox(int width, bool editable, QWidget *parent)

@@ -22,24 +22,24 @@ namespace bv {
 
 namespace {
 const Headings gridHeadings = {
-    {QStringLiteral("karbar"), QStringLiteral("نام کاربر")},
-    {QStringLiteral("ip"), QStringLiteral("IP")},
-    {QStringLiteral("computer_name"), QStringLiteral("نام کامپيوتر")},
-    {QStringLiteral("saat"), QStringLiteral("ساعت")},
-    {QStringLiteral("tarikh"), QStringLiteral("تاريخ")},
-    {QStringLiteral("cmt"), QStringLiteral("شرح عمليات")},
-    {QStringLiteral("saat_sys"), QStringLiteral("تاريخ و ساعت سرور")},
+    {"karbar", QStringLiteral("نام کاربر")},
+    {"ip", QStringLiteral("IP")},
+    {"computer_name", QStringLiteral("نام کامپيوتر")},
+    {"saat", QStringLiteral("ساعت")},
+    {"tarikh", QStringLiteral("تاريخ")},
+    {"cmt", QStringLiteral("شرح عمليات")},
+    {"saat_sys", QStringLiteral("تاريخ و ساعت سرور")},
 };
 
 const Headings exportHeadings = {
-    {QStringLiteral("id"), QStringLiteral("شناسه")},
-    {QStringLiteral("karbar"), QStringLiteral("نام کاربري")},
-    {QStringLiteral("ip"), QStringLiteral("آي پي")},
-    {QStringLiteral("computer_name"), QStringLiteral("نام کامپيوتر")},
-    {QStringLiteral("saat"), QStringLiteral("ساعت")},
-    {QStringLiteral("tarikh"), QStringLiteral("تاريخ")},
-    {QStringLiteral("cmt"), QStringLiteral("شرح عمليات")},
-    {QStringLiteral("saat_sys"), QStringLiteral("ساعت سرور")},
+    {"id", QStringLiteral("شناسه")},
+    {"karbar", QStringLiteral("نام کاربري")},
+    {"ip", QStringLiteral("آي پي")},
+    {"computer_name", QStringLiteral("نام کامپيوتر")},
+    {"saat", QStringLiteral("ساعت")},
+    {"tarikh", QStringLiteral("تاريخ")},
+    {"cmt", QStringLiteral("شرح عمليات")},
+    {"saat_sys", QStringLiteral("ساعت سرور")},
 };
 }  // namespace
 

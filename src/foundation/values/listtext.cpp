@@ -16,14 +16,14 @@ QString headingOf(const Headings &headings, const QString &column)
 Headings withPlaceHeadings(std::initializer_list<const char *> placeColumns, Headings own)
 {
     static const Headings place = {
-        {QStringLiteral("ostan"), QStringLiteral("استان")},
-        {QStringLiteral("city"), QStringLiteral("شهرستان")},
-        {QStringLiteral("bakhsh"), QStringLiteral("بخش")},
-        {QStringLiteral("dehestan"), QStringLiteral("دهستان")},
-        {QStringLiteral("rosta"), QStringLiteral("روستا")},
-        {QStringLiteral("cod"), QStringLiteral("کد آبادي")},
-        {QStringLiteral("khanevar"), QStringLiteral("خانوار")},
-        {QStringLiteral("jamiyat"), QStringLiteral("جمعيت")},
+        {"ostan", QStringLiteral("استان")},
+        {"city", QStringLiteral("شهرستان")},
+        {"bakhsh", QStringLiteral("بخش")},
+        {"dehestan", QStringLiteral("دهستان")},
+        {"rosta", QStringLiteral("روستا")},
+        {"cod", QStringLiteral("کد آبادي")},
+        {"khanevar", QStringLiteral("خانوار")},
+        {"jamiyat", QStringLiteral("جمعيت")},
     };
     for (const char *column : placeColumns) {
         const QString name = QString::fromLatin1(column);
