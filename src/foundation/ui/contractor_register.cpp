@@ -142,10 +142,6 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
     auto *kindRow = new QHBoxLayout(kindBox);
     kindRow->addWidget(haghighi);
     kindRow->addWidget(hoghoghi);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
-    connect(ins_btn, &QPushButton::clicked, this, &ContractorEntry::insert);
-    connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
 }
 
 QList<QWidget *> FirmContractorEntry::addFirmGroups(const QStringList &counties)
@@ -175,6 +171,11 @@ void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWid
     auto *leftColumn = new QVBoxLayout;
     for (QWidget *w : left)
         leftColumn->addWidget(w);
+    // Made after the fields, so that Tab reaches them last.
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    connect(ins_btn, &QPushButton::clicked, this, &ContractorEntry::insert);
+    connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(edit_btn);

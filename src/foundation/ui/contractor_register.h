@@ -121,7 +121,7 @@ protected:
     // Lists a new or edited contractor's boxes offer, refilled when it starts.
     virtual void fillLists() {}
     // The window's two columns: the box of the two kinds above `right`, and
-    // `left` with the buttons under it.
+    // `left` with the buttons under it; the buttons are made here, after the fields.
     void layColumns(const QList<QWidget *> &right, const QList<QWidget *> &left);
     // The box of the two kinds.
     QGroupBox *kindBox;
