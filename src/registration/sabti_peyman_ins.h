@@ -12,10 +12,9 @@ public:
     explicit sabti_peyman_ins(QWidget *parent = nullptr);
 
     QGroupBox *RadioGroup1;
-    QLineEdit *fname, *lname, *company, *father, *nation, *email, *mobile, *tel, *nezam, *cod_sabti, *model, *serial,
-        *cod_karbari, *adr, *hesab_no, *sodor, *sh_no, *zipcode, *bank, *shobe;
+    QLineEdit *company, *email, *mobile, *tel, *nezam, *cod_sabti, *model, *serial, *cod_karbari, *adr, *hesab_no,
+        *zipcode, *bank, *shobe;
     QComboBox *madrak, *reshte;
-    JalaliDateEdit *birthday;
 
 protected:
     // The counties of the insurance branch, from the village registry.

@@ -11,10 +11,9 @@ class peymankaran_ins : public ContractorEntry {
 public:
     explicit peymankaran_ins(QWidget *parent = nullptr);
 
-    QLineEdit *lname, *fname, *father, *sh_no, *nation, *sodor, *degree, *zipcode, *adr, *bank, *shobe, *hesab_no,
-        *mobile, *phone, *comp_name, *comp_loc, *comp_adr, *comp_no, *comp_shenase, *comp_rotbe,
-        *comp_eghtesadi_cod, *taminejtemaei;
-    JalaliDateEdit *birthday, *degree_dat, *comp_dat, *comp_etebar_dat;
+    QLineEdit *degree, *zipcode, *adr, *bank, *shobe, *hesab_no, *mobile, *phone, *comp_rotbe, *comp_eghtesadi_cod,
+        *taminejtemaei;
+    JalaliDateEdit *degree_dat, *comp_etebar_dat;
 };
 
 }  // namespace bv

@@ -17,21 +17,15 @@ peymankar_ins::peymankar_ins(QWidget *parent)
 {
     EntryForm &f = *form_;
     QWidget *person = f.form(new QGroupBox(QStringLiteral("مشخصات فردي خود يا نماينده"), this),
-                             {{QStringLiteral("نام"), fname = f.text("fname")},
-                              {QStringLiteral("نام خانوادگي"), lname = f.text("lname")},
-                              {QStringLiteral("نام پدر"), father = f.text("father")},
-                              {QStringLiteral("شماره شناسنامه"), sh_no = f.text("sh_no")},
-                              {QStringLiteral("کد ملي"), nation = f.text("nation")},
-                              {QStringLiteral("تاريخ تولد"), birthday = f.date("birthday")},
-                              {QStringLiteral("محل صدور"), sodor = f.text("sodor")},
-                              {QStringLiteral("مدرک تحصيلي"), degree = f.text("degree")},
-                              {QStringLiteral("تلفن ثابت"), phone = f.text("phone")},
-                              {QStringLiteral("تلفن همراه"), mobile = f.text("mobile")},
-                              {QStringLiteral("کدپستي"), zipcode = f.text("zipcode")},
-                              {QStringLiteral("شماره حساب"), hesab_no = f.text("hesab_no")},
-                              {QStringLiteral("بانک"), bank = f.text("bank")},
-                              {QStringLiteral("شعبه"), shobe = f.text("shobe")},
-                              {QStringLiteral("آدرس"), adr = f.text("adr")}});
+                             personRows() << QList<EntryForm::Captioned>{
+                                 {QStringLiteral("مدرک تحصيلي"), degree = f.text("degree")},
+                                 {QStringLiteral("تلفن ثابت"), phone = f.text("phone")},
+                                 {QStringLiteral("تلفن همراه"), mobile = f.text("mobile")},
+                                 {QStringLiteral("کدپستي"), zipcode = f.text("zipcode")},
+                                 {QStringLiteral("شماره حساب"), hesab_no = f.text("hesab_no")},
+                                 {QStringLiteral("بانک"), bank = f.text("bank")},
+                                 {QStringLiteral("شعبه"), shobe = f.text("shobe")},
+                                 {QStringLiteral("آدرس"), adr = f.text("adr")}});
     layColumns({person}, addFirmGroups({QStringLiteral("آشتيان"), QStringLiteral("اراک"), QStringLiteral("تفرش"),
                                         QStringLiteral("خمين"), QStringLiteral("ساوه"), QStringLiteral("محلات")}));
 

@@ -10,9 +10,7 @@ class peymankar_ins : public FirmContractorEntry {
 public:
     explicit peymankar_ins(QWidget *parent = nullptr);
 
-    QLineEdit *lname, *fname, *father, *sh_no, *nation, *sodor, *degree, *zipcode, *adr, *bank, *shobe, *hesab_no,
-        *mobile, *phone;
-    JalaliDateEdit *birthday;
+    QLineEdit *degree, *zipcode, *adr, *bank, *shobe, *hesab_no, *mobile, *phone;
 };
 
 }  // namespace bv

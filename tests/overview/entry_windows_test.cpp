@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace bv;
 
@@ -37,10 +38,41 @@ QString captionBeside(QWidget *field)
     return label ? label->text() : QString();
 }
 
+bool isField(QWidget *w)
+{
+    return (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())) || qobject_cast<QComboBox *>(w);
+}
+
+// The fields of a form or grid, row by row.
+QList<QWidget *> fieldsInLayoutOrder(QLayout *layout)
+{
+    std::map<std::pair<int, int>, QWidget *> placed;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget *w = layout->itemAt(i)->widget();
+        if (!w || !isField(w))
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            QFormLayout::ItemRole role;
+            form->getItemPosition(i, &row, &role);
+        } else {
+            continue;
+        }
+        placed[{row, column}] = w;
+    }
+    QList<QWidget *> fields;
+    for (const auto &[at, w] : placed)
+        fields << w;
+    return fields;
+}
+
 }  // namespace
 
-// Tab from the top of an entry window runs through its fields before its buttons,
-// and every field carries a caption to its left.
+// Tab from the top of an entry window runs through its fields in the order they
+// are laid out and reaches its buttons after them; every field carries a caption
+// to its left.
 TEST(EntryWindows, FieldsComeBeforeButtonsAndAreCaptioned)
 {
     darkhast_ins request;
@@ -57,18 +89,24 @@ TEST(EntryWindows, FieldsComeBeforeButtonsAndAreCaptioned)
                                                             &consultantJob, &account}) {
         SCOPED_TRACE(window->objectName().toStdString());
         int lastField = -1, firstButton = -1, index = 0;
+        std::map<QWidget *, int> tabIndex;
         for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain(), ++index) {
+            tabIndex[w] = index;
             if (qobject_cast<QPushButton *>(w) && firstButton < 0)
                 firstButton = index;
-            if ((qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())) ||
-                qobject_cast<QComboBox *>(w))
+            if (isField(w))
                 lastField = index;
+        }
+        for (QLayout *layout : window->findChildren<QLayout *>()) {
+            const QList<QWidget *> fields = fieldsInLayoutOrder(layout);
+            for (qsizetype i = 1; i < fields.size(); ++i)
+                EXPECT_LT(tabIndex[fields[i - 1]], tabIndex[fields[i]])
+                    << fields[i - 1]->objectName().toStdString() << " before " << fields[i]->objectName().toStdString();
         }
         EXPECT_GT(lastField, 0);
         EXPECT_GT(firstButton, lastField);
         for (QWidget *field : window->findChildren<QWidget *>()) {
-            const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field);
-            if (!input || field->objectName().isEmpty() || qobject_cast<QComboBox *>(field->parentWidget()))
+            if (!isField(field) || field->objectName().isEmpty())
                 continue;
             EXPECT_FALSE(captionBeside(field).isEmpty()) << field->objectName().toStdString();
         }

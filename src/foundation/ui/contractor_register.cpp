@@ -144,17 +144,35 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
     kindRow->addWidget(hoghoghi);
 }
 
+QList<EntryForm::Captioned> ContractorEntry::personRows()
+{
+    EntryForm &f = *form_;
+    return {{QStringLiteral("نام"), fname = f.text("fname")},
+            {QStringLiteral("نام خانوادگي"), lname = f.text("lname")},
+            {QStringLiteral("نام پدر"), father = f.text("father")},
+            {QStringLiteral("شماره شناسنامه"), sh_no = f.text("sh_no")},
+            {QStringLiteral("کد ملي"), nation = f.text("nation")},
+            {QStringLiteral("تاريخ تولد"), birthday = f.date("birthday")},
+            {QStringLiteral("محل صدور"), sodor = f.text("sodor")}};
+}
+
+QList<EntryForm::Captioned> ContractorEntry::companyRows()
+{
+    EntryForm &f = *form_;
+    return {{QStringLiteral("نام شرکت"), comp_name = f.text("comp_name")},
+            {QStringLiteral("تاريخ ثبت"), comp_dat = f.date("comp_dat")},
+            {QStringLiteral("محل ثبت"), comp_loc = f.text("comp_loc")},
+            {QStringLiteral("محل کار"), comp_adr = f.text("comp_adr")},
+            {QStringLiteral("شماره ثبت"), comp_no = f.text("comp_no")},
+            {QStringLiteral("شناسه ملي"), comp_shenase = f.text("comp_shenase")}};
+}
+
 QList<QWidget *> FirmContractorEntry::addFirmGroups(const QStringList &counties)
 {
     EntryForm &f = *form_;
     QWidget *firm = f.form(new QGroupBox(QStringLiteral("مشخصات شرکت"), this),
-                           {{QStringLiteral("نام شرکت"), comp_name = f.text("comp_name")},
-                            {QStringLiteral("تاريخ ثبت"), comp_dat = f.date("comp_dat")},
-                            {QStringLiteral("محل ثبت"), comp_loc = f.text("comp_loc")},
-                            {QStringLiteral("محل کار"), comp_adr = f.text("comp_adr")},
-                            {QStringLiteral("شماره ثبت"), comp_no = f.text("comp_no")},
-                            {QStringLiteral("شناسه ملي"), comp_shenase = f.text("comp_shenase")},
-                            {QStringLiteral("کد اقتصادي"), eghtesadi_cod = f.text("eghtesadi_cod")}});
+                           companyRows() << EntryForm::Captioned{QStringLiteral("کد اقتصادي"),
+                                                                 eghtesadi_cod = f.text("eghtesadi_cod")});
     QWidget *insurance =
         f.form(new QGroupBox(QStringLiteral("اطلاعات بيمه"), this),
                {{QStringLiteral("شهرستان"), tamin_shahr = f.choice("tamin_shahr", counties)},

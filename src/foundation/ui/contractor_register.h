@@ -7,6 +7,7 @@
 #include "browserframe.h"
 #include "contractor_book.h"
 #include "contractor_filters.h"
+#include "entryform.h"
 #include "rowguard.h"
 #include "window_parts.h"
 
@@ -110,6 +111,11 @@ public:
 
     QRadioButton *haghighi, *hoghoghi;
     QPushButton *ins_btn, *edit_btn;
+    // What every kind keeps of the person and of the company.
+    QLineEdit *fname = nullptr, *lname = nullptr, *father = nullptr, *sh_no = nullptr, *nation = nullptr,
+              *sodor = nullptr, *comp_name = nullptr, *comp_loc = nullptr, *comp_adr = nullptr, *comp_no = nullptr,
+              *comp_shenase = nullptr;
+    JalaliDateEdit *birthday = nullptr, *comp_dat = nullptr;
 
 signals:
     // A contractor was written: the lists that show contractors search again.
@@ -123,6 +129,10 @@ protected:
     // The window's two columns: the box of the two kinds above `right`, and
     // `left` with the buttons under it; the buttons are made here, after the fields.
     void layColumns(const QList<QWidget *> &right, const QList<QWidget *> &left);
+    // The person's first rows, from the name to the place of issue, and the
+    // company's, from its name to its national id, with their boxes made.
+    QList<EntryForm::Captioned> personRows();
+    QList<EntryForm::Captioned> companyRows();
     // The box of the two kinds.
     QGroupBox *kindBox;
     EntryForm *form_;
@@ -144,13 +154,12 @@ private:
 class FirmContractorEntry : public ContractorEntry {
     Q_OBJECT
 public:
-    QLineEdit *comp_name, *comp_loc, *comp_adr, *comp_no, *comp_shenase, *eghtesadi_cod, *tamin_shobe;
-    JalaliDateEdit *comp_dat;
+    QLineEdit *eghtesadi_cod, *tamin_shobe;
     QComboBox *tamin_shahr;
 
 protected:
     using ContractorEntry::ContractorEntry;
-    // Makes the boxes above and gives the groups "مشخصات شرکت" and "اطلاعات بيمه";
+    // Makes the company's and the boxes above, and gives the groups "مشخصات شرکت" and "اطلاعات بيمه";
     // `counties` are the insurance branch's fixed choices (empty: filled later).
     QList<QWidget *> addFirmGroups(const QStringList &counties = {});
 };
