@@ -42,40 +42,20 @@ ListRows repList(const Db &db, RepList list, const RepFilters &filters, const Se
 
 const Headings &repStudiesHeadings()
 {
-    static const Headings h = withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"}, {
-        {"id", QStringLiteral("شناسه")},
-        {"majmoe", QStringLiteral("مجموعه روستايي")},
-        {"etebar_sal", QStringLiteral("سال اعتبار")},
-        {"tamin_loc", QStringLiteral("منبع تامين اعتبار همه")},
-        {"movafeghat_dat", QStringLiteral("تاريخ مبادله موافقت نامه")},
-        {"naghshe_moshaver_name", QStringLiteral("نام مشاور نقشه بردار")},
-        {"tarh_typ", QStringLiteral("نوع طرح")},
-        {"naghshebardar_dat", QStringLiteral("تاريخ عقد قرارداد با مشاور نقشه بردار")},
-        {"naghshe_tahvil_dat1", QStringLiteral("تاريخ تحويل اوليه نقشه پايه از مشاور")},
-        {"checklist_dat1", QStringLiteral("تاريخ تکميل چک ليست شماره 1")},
-        {"naghshe_emtiyaz", QStringLiteral("امتياز چک ليست شماره 1 نقشه پايه")},
-        {"naghshe_tahvil_dat2", QStringLiteral("تاريخ تحويل نهايي نقشه پايه از مشاور")},
-        {"tarh_moshaver_name", QStringLiteral("نام مشاور تهيه طرح")},
-        {"taeid_dat", QStringLiteral("تاريخ تاييديه مشاور از دفترمرکزي")},
-        {"taeid_paper_no", QStringLiteral("شماره نامه تاييديه مشاور")},
-        {"tarh_prot_dat", QStringLiteral("تاريخ عقد قرارداد با مشاور تهيه طرح")},
-        {"moshaver_prot_no", QStringLiteral("شماره قرارداد با مشاور")},
-        {"prot_mablagh", QStringLiteral("مبلغ قرارداد(ميليون ريال)")},
-        {"check_list_dat2", QStringLiteral("تاريخ تکميل چک ليست شماره 2")},
-        {"tarh_tahvil_dat1", QStringLiteral("تاريخ تحويل اوليه طرح از مشاور(قبل از گروه کارشناسي فني)")},
-        {"arzyabi_dat", QStringLiteral("تاريخ تکميل چک ليست ارزيابي شکلي و محتوايي طرح")},
-        {"tarh_emtiyaz", QStringLiteral("امتياز چک ليست شکلي و محتوايي طرح")},
-        {"gis_dat", QStringLiteral("تاريخ تکميل چک ليست GIS طرح")},
-        {"gis_emtiyaz", QStringLiteral("امتياز چک ليست GIS طرح")},
-        {"tarh_tasvib_dat", QStringLiteral("تاريخ تصويب طرح در گروه کارشناسي(کميته فني سابق)")},
-        {"arzyabi_emtiyaz", QStringLiteral("امتياز ارزيابي طرح توسط اعضاي جلسه گروه کارشناسي")},
-        {"jalase_tasvib_dat", QStringLiteral("تاريخ جلسه کميته تصويب(کارگروه مسکن و شهرسازي سابق)")},
-        {"ejra_checklist_dat", QStringLiteral("تاريخ تکميل چک ليست اجرايي")},
-        {"ejra_emtiyaz", QStringLiteral("امتياز چک لبست اجرايي")},
-        {"asnad_tahvil_dat", QStringLiteral("تاريخ تحويل اسناد و مدارک کامل طرح مصوب از مشاور")},
-        {"farmandari_dat", QStringLiteral("تاريخ ابلاغ طرح مصوب به فرمانداري")},
-        {"tehran_ersal_dat", QStringLiteral("تاريخ ارسال طرح مصوب به دفتر مرکزي")},
-    });
+    // The studies' own export titles, without the proposed figures and with the base map's steps.
+    static const Headings h = [] {
+        Headings r = studies::exportHeadings();
+        for (const char *c : {"khanevar_p", "jamiyat_p", "masahat_m", "masahat_p", "masahat_z_m", "masahat_z_p",
+                              "masahat_k_k_p", "masahat_k_m_p", "masahat_t", "masahat_b_m", "masahat_b_p", "roshd"})
+            r.remove(QString::fromLatin1(c));
+        r.insert({
+            {"naghshebardar_dat", QStringLiteral("تاريخ عقد قرارداد با مشاور نقشه بردار")},
+            {"naghshe_tahvil_dat1", QStringLiteral("تاريخ تحويل اوليه نقشه پايه از مشاور")},
+            {"checklist_dat1", QStringLiteral("تاريخ تکميل چک ليست شماره 1")},
+            {"naghshe_emtiyaz", QStringLiteral("امتياز چک ليست شماره 1 نقشه پايه")},
+        });
+        return r;
+    }();
     return h;
 }
 
