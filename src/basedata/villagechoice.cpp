@@ -2,6 +2,7 @@
 
 #include "abadiha.h"
 #include "dm.h"
+#include "entryform.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -100,6 +101,12 @@ void VillageChoice::showPlace(const VillagePlace &place)
     quiet_ = false;
     fillLower();
     remember();
+}
+
+void VillageChoice::showRecord(EntryForm &form, const Row &record)
+{
+    form.show(record);
+    showPlace(placeOf(record));
 }
 
 void VillageChoice::completeVillage()

@@ -14,6 +14,8 @@ class QComboBox;
 
 namespace bv {
 
+class EntryForm;
+
 class VillageChoice : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ public:
     // Shows a stored record's place: the boxes change with nothing looked up,
     // and the lists follow.
     void showPlace(const VillagePlace &place);
+    // A stored record in the form's boxes, with its place shown as above.
+    void showRecord(EntryForm &form, const Row &record);
     // "- - -": a village picked from the registry (its filters emptied first
     // with `emptyFilters`), taken by its code.
     void pickFromRegistry(bool emptyFilters = false);

@@ -174,8 +174,7 @@ bool moshaveran_ins::startEdit(qint64 id)
         return false;
     editedId_ = id;
     fillLists();
-    form_->show(*job);
-    village_->showPlace(placeOf(*job));
+    village_->showRecord(*form_, *job);
     harim->setStored(job->value(QStringLiteral("harim")).toString());
     tahvil_map->setStored(job->value(QStringLiteral("tahvil_map")).toString());
     loadSteps(steps_, *job);

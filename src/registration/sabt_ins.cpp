@@ -293,8 +293,7 @@ bool sabt_ins::startEdit(qint64 id)
         return false;
     editedId_ = id;
     fillLists();
-    form_->show(*job);
-    village_->showPlace(placeOf(*job));
+    village_->showRecord(*form_, *job);
     peymankar_name->setText(contractor);
     peymankar_id->setText(QString::number(job->value(QStringLiteral("peymankar_id")).toLongLong()));
     gh_chek->setChecked(true);

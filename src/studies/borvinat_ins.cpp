@@ -247,8 +247,7 @@ void borvinat_ins::startNew()
 
 void borvinat_ins::showRow(const Row &study)
 {
-    form_->show(study);
-    village_->showPlace(placeOf(study));
+    village_->showRecord(*form_, study);
     fillLists();
     const qint64 contractor = study.value(QStringLiteral("peymankar_id")).toLongLong();
     peymankar_id->setText(QString::number(contractor));

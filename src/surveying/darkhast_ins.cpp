@@ -88,8 +88,7 @@ void darkhast_ins::fillLists()
 void darkhast_ins::load(const Row &row)
 {
     id_ = row.value(QStringLiteral("id")).toLongLong();
-    form_->show(row);
-    village_->showPlace(placeOf(row));
+    village_->showRecord(*form_, row);
 }
 
 void darkhast_ins::startRequest()

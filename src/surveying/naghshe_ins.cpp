@@ -324,8 +324,7 @@ void naghshe_ins::startEdit(const Row &listed)
     // The edit mode must not take contract figures from the register.
     EntryForm::showButtons(ins_btn, edit_btn, false);
     fillLists();
-    form_->show(project);
-    village_->showPlace(placeOf(project));
+    village_->showRecord(*form_, project);
     prot_mablagh->setStyleSheet(QString());
     peymankar_id->setText(QString::number(project.value(QStringLiteral("peymankar_id")).toLongLong()));
     // The stored name stays when the contractor's row is gone or of neither kind.
