@@ -33,7 +33,7 @@ phone::phone(QWidget *parent) : QDialog(parent)
     cnt = new QLabel(QStringLiteral("0"), this);
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
-    DBGrid1->setHeadings({{QStringLiteral("name"), QStringLiteral("نام")},
+    DBGrid1->setHeadings({{"name", QStringLiteral("نام")},
                           {"tel", QStringLiteral("تلفن")},
                           {"cmt", QStringLiteral("شرح")}});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);

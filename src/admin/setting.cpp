@@ -33,7 +33,7 @@ setting::setting(QWidget *parent) : QDialog(parent)
     ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
-    DBGrid1->setHeadings({{QStringLiteral("component"), QStringLiteral("عنوان")},
+    DBGrid1->setHeadings({{"component", QStringLiteral("عنوان")},
                           {"cmt", QStringLiteral("شرح")}});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);

@@ -31,7 +31,7 @@ const std::vector<Field> &fields()
     static const std::vector<Field> all = [] {
         const Headings labels =
             withPlaceHeadings({"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat"},
-                              {{QStringLiteral("zarib"), QStringLiteral("ضريب منطقه")},
+                              {{"zarib", QStringLiteral("ضريب منطقه")},
                                {"x", QStringLiteral("طول جغرافيايي (X)")},
                                {"y", QStringLiteral("عرض جغرافيايي (Y)")},
                                {"zaribMantaghe", QStringLiteral("ضريب استان")},

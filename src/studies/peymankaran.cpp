@@ -16,7 +16,7 @@ const ContractorBook &contractorBook()
          "comp_no", "comp_shenase", "comp_rotbe", "comp_etebar_dat", "comp_eghtesadi_cod", "taminejtemaei"},
         QStringLiteral("borvinat"),
         {},
-        {{QStringLiteral("comp_rotbe"), QStringLiteral("رتبه مشاور")}},
+        {{"comp_rotbe", QStringLiteral("رتبه مشاور")}},
         &contractorExists,
         duplicateContractorMessage,
         QStringLiteral(" ثبت پيمانکار جديد مطالعات "),

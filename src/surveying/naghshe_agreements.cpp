@@ -173,7 +173,7 @@ Document agreementAddresses(const Db &db, const LetterSource &source, bool withN
     for (const char *row : {"karshenas_peyman", "QRLabel22", "moaven_poshtibani", "QRLabel23", "hoghoghi", "QRLabel25"})
         doc.setVisible(QString::fromLatin1(row), contract);
     report::setRoleNames(doc, db,
-             {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
+             {{"karshenas_naghshe", QStringLiteral("کارشناس نقشه برداري")},
               {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
               {"moaven_omran", QStringLiteral("معاون عمران روستايي")},
               {"moa_omran_post", QStringLiteral("عنوان پست معاون عمران روستايي")},
@@ -341,7 +341,7 @@ Document selectionCommittee(const Db &db, const LetterSource &source)
         normalizeInput(report::ask(QStringLiteral("Moaven Semat"), QStringLiteral("سمت معاون"), defaultPost));
     doc.setLabel(QStringLiteral("QRLabel12"), post);
     report::setRoleNames(doc, db,
-             {{QStringLiteral("karshenas_naghshe"), QStringLiteral("کارشناس نقشه برداري")},
+             {{"karshenas_naghshe", QStringLiteral("کارشناس نقشه برداري")},
               {"karshenas_fani", QStringLiteral("کارشناس مسئول فني و مطالعات")},
               omranRoles[0], omranRoles[1]});
     doc.setLabel(QStringLiteral("moaven_poshtibani"), deputyByPost(db, post));
