@@ -44,14 +44,10 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     setDigitsBox(cod);
     city = new QLineEdit(this);
     rosta = new QLineEdit(this);
-    CheckBox4 = new FilterCheck(QStringLiteral("استان"), {ostan}, this);
-    CheckBox3 = new FilterCheck(QStringLiteral("کد آبادي"), {cod}, this);
-    CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    filter(CheckBox4, {ostan});
-    filter(CheckBox3, {cod});
-    filter(CheckBox1, {city});
-    filter(CheckBox2, {rosta});
+    CheckBox4 = filterCheck(QStringLiteral("استان"), {ostan});
+    CheckBox3 = filterCheck(QStringLiteral("کد آبادي"), {cod});
+    CheckBox1 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox2 = filterCheck(QStringLiteral("روستا"), {rosta});
     searchOnEnter({city, rosta, cod});
     emptiedOnOpening({cod, ostan, city, rosta});
     Excel_btn = new QPushButton(this);

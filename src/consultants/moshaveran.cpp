@@ -25,14 +25,10 @@ moshaveran::moshaveran(QWidget *parent) : BrowserFrame(QStringLiteral("moshavera
     rosta = editableChoice(this);
     moshaver = new QLineEdit(this);
     amel4_name = new QLineEdit(this);
-    CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    CheckBox3 = new FilterCheck(QStringLiteral("نام مشاور"), {moshaver}, this);
-    CheckBox4 = new FilterCheck(QStringLiteral("کارشناس بررسي کننده"), {amel4_name}, this);
-    filter(CheckBox1, {city});
-    filter(CheckBox2, {rosta});
-    filter(CheckBox3, {moshaver});
-    filter(CheckBox4, {amel4_name});
+    CheckBox1 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox2 = filterCheck(QStringLiteral("روستا"), {rosta});
+    CheckBox3 = filterCheck(QStringLiteral("نام مشاور"), {moshaver});
+    CheckBox4 = filterCheck(QStringLiteral("کارشناس بررسي کننده"), {amel4_name});
     searchOnEnter({moshaver, amel4_name});
     emptiedOnOpening({city, rosta, moshaver, amel4_name});
     DBGrid1->setHeadings(consultants::gridHeadings());

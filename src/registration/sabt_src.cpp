@@ -32,14 +32,11 @@ sabt_src::sabt_src(QWidget *parent) : BrowserFrame(QStringLiteral("sabt_src"), Q
     setDigitsBox(prot_no);
     tamin_sal = new QLineEdit(this);
     setDigitsBox(tamin_sal);
-    list_city = new FilterList(QStringLiteral("شهرستان"), city, QStringLiteral("حذف شهرستان"), this);
-    list_rosta = new FilterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"), this);
-    list_peymankar = new FilterList(QStringLiteral("پيمانکار"), peymankar, QStringLiteral("حذف"), this);
-    list_prot_no = new FilterList(QStringLiteral("شماره قرارداد"), prot_no, QStringLiteral("حذف"), this);
-    CheckBox5 = new FilterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal}, this);
-    for (FilterList *l : {list_city, list_rosta, list_peymankar, list_prot_no})
-        filter(l);
-    filter(CheckBox5, {tamin_sal});
+    list_city = filterList(QStringLiteral("شهرستان"), city, QStringLiteral("حذف شهرستان"));
+    list_rosta = filterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"));
+    list_peymankar = filterList(QStringLiteral("پيمانکار"), peymankar, QStringLiteral("حذف"));
+    list_prot_no = filterList(QStringLiteral("شماره قرارداد"), prot_no, QStringLiteral("حذف"));
+    CheckBox5 = filterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal});
     useSelection();
     emptiedOnOpening({city, rosta, peymankar, prot_no, tamin_sal});
     sizedFromOpener();

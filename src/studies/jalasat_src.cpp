@@ -17,24 +17,17 @@ jalasat_src::jalasat_src(QWidget *parent) : BrowserFrame(QStringLiteral("jalasat
 {
     dat1 = new JalaliDateEdit(this);
     dat2 = new JalaliDateEdit(this);
-    dat1->setCaption(QStringLiteral("تاريخ جلسه"));
-    dat2->setCaption(QStringLiteral("تاريخ جلسه"));
     org = editableChoice(this);
     city = editableChoice(this);
     rosta = editableChoice(this);
     for (QComboBox *c : {org, city, rosta})
         c->setInsertPolicy(QComboBox::NoInsert);
     shakhs = new QLineEdit(this);
-    CheckBox1 = new FilterCheck(QStringLiteral("تاريخ جلسه"), {dat1, dat2}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("نام اداره"), {org}, this);
-    CheckBox3 = new FilterCheck(QStringLiteral("نام کارشناس"), {shakhs}, this);
-    CheckBox4 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox5 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    filter(CheckBox1, {dat1, dat2});
-    filter(CheckBox2, {org});
-    filter(CheckBox3, {shakhs});
-    filter(CheckBox4, {city});
-    filter(CheckBox5, {rosta});
+    CheckBox1 = filterCheck(QStringLiteral("تاريخ جلسه"), {dat1, dat2});
+    CheckBox2 = filterCheck(QStringLiteral("نام اداره"), {org});
+    CheckBox3 = filterCheck(QStringLiteral("نام کارشناس"), {shakhs});
+    CheckBox4 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox5 = filterCheck(QStringLiteral("روستا"), {rosta});
     searchOnEnter({shakhs, org, city, rosta});
     emptiedOnOpening({org, shakhs});
     BitBtn2 = new QPushButton(QStringLiteral("چاپ"), this);

@@ -23,14 +23,9 @@ darkhast_src::darkhast_src(QWidget *parent)
     rosta = editableChoice(this);
     dat_darkhast1 = new JalaliDateEdit(this);
     dat_darkhast2 = new JalaliDateEdit(this);
-    CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    CheckBox8 = new FilterCheck(QStringLiteral("تاريخ درخواست"), {dat_darkhast1, dat_darkhast2}, this);
-    dat_darkhast1->setCaption(CheckBox8->text());
-    dat_darkhast2->setCaption(CheckBox8->text());
-    filter(CheckBox1, {city});
-    filter(CheckBox2, {rosta});
-    filter(CheckBox8, {dat_darkhast1, dat_darkhast2});
+    CheckBox1 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox2 = filterCheck(QStringLiteral("روستا"), {rosta});
+    CheckBox8 = filterCheck(QStringLiteral("تاريخ درخواست"), {dat_darkhast1, dat_darkhast2});
     emptiedOnOpening({city, rosta});
     DBGrid1->setHeadings(withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta", "cod"}, {
         {"dat_darkhast", QStringLiteral("تاريخ درخواست")},

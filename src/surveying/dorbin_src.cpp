@@ -26,10 +26,8 @@ dorbin_src::dorbin_src(QWidget *parent)
 {
     city = editableChoice(this);
     typ = new QLineEdit(this);
-    CheckBox1 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("مدل دوربين"), {typ}, this);
-    filter(CheckBox1, {city});
-    filter(CheckBox2, {typ});
+    CheckBox1 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox2 = filterCheck(QStringLiteral("مدل دوربين"), {typ});
     searchOnEnter({typ});
     emptiedOnOpening({city, typ});
     DBGrid1->setHeadings(withPlaceHeadings({"city"}, {

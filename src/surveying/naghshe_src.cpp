@@ -51,28 +51,19 @@ naghshe_src::naghshe_src(QWidget *parent)
     prot_dat1_1 = new JalaliDateEdit(this);
     prot_dat1_2 = new JalaliDateEdit(this);
 
-    CheckBox11 = new FilterCheck(QStringLiteral("استان"), {ostan}, this);
-    cityList = new FilterList(QStringLiteral("شهرستان"), city, QStringLiteral("حذف شهرستان"), this);
-    rostaList = new FilterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"), this);
-    CheckBox5 = new FilterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal}, this);
-    peymankarList = new FilterList(QStringLiteral("پيمانکار"), peymankar, QStringLiteral("حذف"), this);
-    protNoList = new FilterList(QStringLiteral("شماره قرارداد"), prot_no, QStringLiteral("حذف"), this);
-    locList = new FilterList(QStringLiteral("محل تامين اعتبار"), tamin_loc, QStringLiteral("حذف"), this);
+    CheckBox11 = filterCheck(QStringLiteral("استان"), {ostan});
+    cityList = filterList(QStringLiteral("شهرستان"), city, QStringLiteral("حذف شهرستان"));
+    rostaList = filterList(QStringLiteral("روستا"), rosta, QStringLiteral("حذف روستا"));
+    peymankarList = filterList(QStringLiteral("پيمانکار"), peymankar, QStringLiteral("حذف"));
+    protNoList = filterList(QStringLiteral("شماره قرارداد"), prot_no, QStringLiteral("حذف"));
+    locList = filterList(QStringLiteral("محل تامين اعتبار"), tamin_loc, QStringLiteral("حذف"));
+    CheckBox5 = filterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal});
+    // Ticked, the focus goes to the days, which stand between the date and the comparison.
     CheckBox6 = new FilterCheck(QStringLiteral("تاريخ خاتمه قرارداد"), {roz, prot_dat2, prot_dat}, this);
-    CheckBox8 = new FilterCheck(QStringLiteral("تاريخ قرارداد"), {prot_dat1_1, prot_dat1_2}, this);
-    CheckBox9 = new FilterCheck(QStringLiteral("وضعيت پرداخت"), {status}, this);
-    CheckBox10 = new FilterCheck(QStringLiteral("نوع قرارداد"), {prot_typ}, this);
-    prot_dat2->setCaption(CheckBox6->text());
-    prot_dat1_1->setCaption(CheckBox8->text());
-    prot_dat1_2->setCaption(CheckBox8->text());
-    filter(CheckBox11, {ostan});
-    for (FilterList *l : {cityList, rostaList, peymankarList, protNoList, locList})
-        filter(l);
-    filter(CheckBox5, {tamin_sal});
     filter(CheckBox6, {prot_dat2, roz, prot_dat});
-    filter(CheckBox8, {prot_dat1_1, prot_dat1_2});
-    filter(CheckBox9, {status});
-    filter(CheckBox10, {prot_typ});
+    CheckBox8 = filterCheck(QStringLiteral("تاريخ قرارداد"), {prot_dat1_1, prot_dat1_2});
+    CheckBox9 = filterCheck(QStringLiteral("وضعيت پرداخت"), {status});
+    CheckBox10 = filterCheck(QStringLiteral("نوع قرارداد"), {prot_typ});
     searchOnEnter({tamin_sal, prot_no, city, rosta, peymankar});
     useSelection();
     emptiedOnOpening({ostan, city, rosta, peymankar, tamin_loc, status, prot_typ, prot_no, tamin_sal});

@@ -30,16 +30,12 @@ AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, co
     setDigitsBox(prot_no);
     tamin_sal = new QLineEdit(this);
     setDigitsBox(tamin_sal);
-    CheckBox1 = new FilterCheck(QStringLiteral("شرح مستند"), {cmt}, this);
-    CheckBox2 = new FilterCheck(QStringLiteral("شهرستان"), {city}, this);
-    CheckBox3 = new FilterCheck(QStringLiteral("روستا"), {rosta}, this);
-    CheckBox4 = new FilterCheck(nameCaption, {nameBox}, this);
-    CheckBox5 = new FilterCheck(QStringLiteral("شماره قرارداد"), {prot_no}, this);
-    CheckBox7 = new FilterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal}, this);
-    for (auto [check, input] : {std::pair<FilterCheck *, QWidget *>{CheckBox1, cmt}, {CheckBox2, city},
-                                {CheckBox3, rosta}, {CheckBox4, nameBox}, {CheckBox5, prot_no},
-                                {CheckBox7, tamin_sal}})
-        filter(check, {input});
+    CheckBox1 = filterCheck(QStringLiteral("شرح مستند"), {cmt});
+    CheckBox2 = filterCheck(QStringLiteral("شهرستان"), {city});
+    CheckBox3 = filterCheck(QStringLiteral("روستا"), {rosta});
+    CheckBox4 = filterCheck(nameCaption, {nameBox});
+    CheckBox5 = filterCheck(QStringLiteral("شماره قرارداد"), {prot_no});
+    CheckBox7 = filterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal});
     emptiedOnOpening({cmt, city, rosta, nameBox, prot_no, tamin_sal});
     notSearchedOnOpening();
     BitBtn2 = new QPushButton(QStringLiteral("ذخيره همه ضمائم ليست بالا"), this);

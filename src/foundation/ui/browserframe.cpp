@@ -131,6 +131,20 @@ void BrowserFrame::filter(FilterList *list)
     placeSearchButton();
 }
 
+FilterCheck *BrowserFrame::filterCheck(const QString &caption, const QList<QWidget *> &inputs)
+{
+    auto *check = new FilterCheck(caption, inputs, this);
+    filter(check, inputs);
+    return check;
+}
+
+FilterList *BrowserFrame::filterList(const QString &caption, QWidget *input, const QString &removeCaption)
+{
+    auto *list = new FilterList(caption, input, removeCaption, this);
+    filter(list);
+    return list;
+}
+
 void BrowserFrame::filterWidget(QWidget *filters)
 {
     filters_->addWidget(filters, 0, filterColumn_, 2, 1);

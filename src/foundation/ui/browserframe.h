@@ -99,6 +99,10 @@ protected:
     void filter(QWidget *check, const QList<QWidget *> &inputs);
     // A list filter column: check, input, "+" and show box, list.
     void filter(FilterList *list);
+    // The next filter column, made: a check box captioned `caption` over
+    // `inputs`, or a list filter of `input`.
+    FilterCheck *filterCheck(const QString &caption, const QList<QWidget *> &inputs);
+    FilterList *filterList(const QString &caption, QWidget *input, const QString &removeCaption);
     // A whole widget of filters (contractor kinds and names).
     void filterWidget(QWidget *filters);
     // Enter in these boxes (or the line of an editable list) searches.

@@ -1,5 +1,6 @@
 #include "filters.h"
 
+#include "dateedit.h"
 #include "text.h"
 #include "widgets.h"
 
@@ -13,8 +14,12 @@ namespace bv {
 FilterCheck::FilterCheck(const QString &text, QList<QWidget *> inputs, QWidget *parent)
     : QCheckBox(text, parent), inputs_(std::move(inputs))
 {
-    for (QWidget *input : inputs_)
+    for (QWidget *input : inputs_) {
         input->setEnabled(false);
+        // A half-typed date is refused by the filter's caption.
+        if (auto *date = qobject_cast<JalaliDateEdit *>(input))
+            date->setCaption(text);
+    }
     connect(this, &QCheckBox::toggled, this, &FilterCheck::apply);
 }
 

@@ -62,8 +62,6 @@ log::log(QWidget *parent) : QDialog(parent)
     CheckBox3 = new FilterCheck(QStringLiteral("نام كامپيوتر"), {computer_name}, this);
     CheckBox4 = new FilterCheck(QStringLiteral("شرح عمليات"), {cmt}, this);
     CheckBox5 = new FilterCheck(QStringLiteral("IP"), {ip}, this);
-    dat1->setCaption(CheckBox2->text());
-    dat2->setCaption(CheckBox2->text());
 
     cnt = new QLabel(QStringLiteral("0"), this);
     BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
