@@ -9,11 +9,13 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace bv {
 
@@ -34,61 +36,50 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("abadiha"), &guard_);
     EntryForm &f = *form_;
-    for (QComboBox **level : {&ostan, &city, &bakhsh, &dehestan, &rosta, &cod}) {
-        *level = new QComboBox(this);
-        (*level)->setEditable(true);
-        (*level)->setInsertPolicy(QComboBox::NoInsert);
-    }
-    for (QLineEdit **number : {&khanevar, &zarib, &x, &y, &jamiyat, &zaribmantaghe, &zaribdori}) {
-        *number = new QLineEdit(this);
-        (*number)->setLayoutDirection(Qt::LeftToRight);
-    }
-    // Bound in the registry's column order.
-    const QList<QWidget *> inOrder = {ostan, city, bakhsh, dehestan, rosta, khanevar, zarib,
-                                      x, y, cod, jamiyat, zaribmantaghe, zaribdori};
-    for (int i = 0; i < inOrder.size(); ++i)
-        f.bind(inOrder[i], villageColumns()[i].toLower());
+    auto level = [&](const char *column) {
+        QComboBox *box = f.choice(QLatin1String(column));
+        box->setInsertPolicy(QComboBox::NoInsert);
+        return box;
+    };
+    auto number = [&](const char *column) {
+        QLineEdit *box = f.text(QLatin1String(column));
+        box->setLayoutDirection(Qt::LeftToRight);
+        return box;
+    };
+    QGroupBox *fields = f.group(QString(),
+                                {{QStringLiteral("استان"), ostan = level("ostan")},
+                                 {QStringLiteral("شهرستان"), city = level("city")},
+                                 {QStringLiteral("بخش"), bakhsh = level("bakhsh")},
+                                 {QStringLiteral("دهستان"), dehestan = level("dehestan")},
+                                 {QStringLiteral("روستا"), rosta = level("rosta")},
+                                 {QStringLiteral("کد آبادي"), cod = level("cod")},
+                                 {QStringLiteral("خانوار"), khanevar = number("khanevar")},
+                                 {QStringLiteral("جمعيت"), jamiyat = number("jamiyat")},
+                                 {QStringLiteral("ضريب منطقه"), zarib = number("zarib")},
+                                 {QStringLiteral("ضريب استان"), zaribmantaghe = number("zaribmantaghe")},
+                                 {QStringLiteral("ضريب دوري"), zaribdori = number("zaribdori")},
+                                 {QStringLiteral("طول جغرافيايي (X)"), x = number("x")},
+                                 {QStringLiteral("عرض جغرافيايي (Y)"), y = number("y")}},
+                                1);
     cod->setLayoutDirection(Qt::LeftToRight);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
-    Label1 = new ClickLabel(QStringLiteral("استان"), this);
-    Label2 = new ClickLabel(QStringLiteral("شهرستان"), this);
+    // The coordinates carry a small English hint after their boxes.
+    auto *grid = static_cast<QGridLayout *>(fields->layout());
+    for (auto [input, hintText] : {std::pair{x, "Longitude"}, std::pair{y, "Latitude"}}) {
+        auto *hint = new QLabel(QLatin1String(hintText), fields);
+        hint->setStyleSheet(QStringLiteral("font-size: 7pt; color: gray;"));
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(input), &row, &column, &rows, &columns);
+        grid->addWidget(hint, row, column + 1);
+    }
+    // The province and county captions refresh and export the coordinates.
+    Label1 = f.captionOf(ostan);
+    Label2 = f.captionOf(city);
     Label1->setCursor(Qt::PointingHandCursor);
     Label2->setCursor(Qt::PointingHandCursor);
-
-    auto *form = new QGridLayout;
-    int row = 0;
-    auto add = [&](QLabel *label, QWidget *input) {
-        f.setCaption(input, label->text());
-        form->addWidget(label, row, 0);
-        form->addWidget(input, row++, 1);
-    };
-    add(Label1, ostan);
-    add(Label2, city);
-    add(new QLabel(QStringLiteral("بخش"), this), bakhsh);
-    add(new QLabel(QStringLiteral("دهستان"), this), dehestan);
-    add(new QLabel(QStringLiteral("روستا"), this), rosta);
-    add(new QLabel(QStringLiteral("کد آبادي"), this), cod);
-    add(new QLabel(QStringLiteral("خانوار"), this), khanevar);
-    add(new QLabel(QStringLiteral("جمعيت"), this), jamiyat);
-    add(new QLabel(QStringLiteral("ضريب منطقه"), this), zarib);
-    add(new QLabel(QStringLiteral("ضريب استان"), this), zaribmantaghe);
-    add(new QLabel(QStringLiteral("ضريب دوري"), this), zaribdori);
-    for (auto [input, caption, small] : {std::tuple{x, "طول جغرافيايي (X)", "Longitude"},
-                                         std::tuple{y, "عرض جغرافيايي (Y)", "Latitude"}}) {
-        auto *hint = new QLabel(QString::fromLatin1(small), this);
-        hint->setStyleSheet(QStringLiteral("font-size: 7pt; color: gray;"));
-        f.setCaption(input, QString::fromUtf8(caption));
-        form->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-        form->addWidget(input, row, 1);
-        form->addWidget(hint, row++, 2);
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(fields);
+    std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
+        layout, [this] { insertVillage(); }, [this] { updateVillage(); });
 
     // Only what the user chooses or types moves the cascade; texts the window
     // sets itself do not.
@@ -100,8 +91,6 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
         connect(box, &QComboBox::activated, this, step);
         connect(box->lineEdit(), &QLineEdit::textEdited, this, step);
     }
-    connect(ins_btn, &QPushButton::clicked, this, &abadiha_ins::insertVillage);
-    connect(edit_btn, &QPushButton::clicked, this, &abadiha_ins::updateVillage);
     connect(Label1, &ClickLabel::clicked, this, &abadiha_ins::refreshCoordinates);
     connect(Label2, &ClickLabel::clicked, this, &abadiha_ins::exportCoordinates);
 }

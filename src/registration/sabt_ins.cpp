@@ -4,6 +4,7 @@
 #include "dateedit.h"
 #include "dm.h"
 #include "interaction.h"
+#include "job_contractor.h"
 #include "lookuplists.h"
 #include "monedit.h"
 #include "money.h"
@@ -29,7 +30,6 @@
 namespace bv {
 
 namespace {
-const QString noContractor = QStringLiteral("?");
 const QStringList methods = {QStringLiteral("RTK"), QStringLiteral("PPK")};
 const QStringList difficulties = {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")};
 }  // namespace
@@ -41,13 +41,7 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
 
     form_ = new EntryForm(this, QStringLiteral("sabti"), &guard_);
     EntryForm &f = *form_;
-    peymankar_name = new QLabel(noContractor, this);
-    peymankar_id = new QLabel(QStringLiteral("0"), this);
-    peymankar_id->hide();
-    Label40 = new ClickLabel(QStringLiteral("انتخاب پيمانکار"), this);
-    Label40->setLinkColour(Qt::green);
-    Label41 = new ClickLabel(QStringLiteral("حذف پيمانکار"), this);
-    Label41->setLinkColour(Qt::red);
+    contractor_ = new JobContractor(this, guard_, peymankar_name, peymankar_id, Label40, Label41);
     Label51 = new ClickLabel(QStringLiteral("- - -"), this);
 
     const QStringList statuses = {QStringLiteral("قطعي"), QStringLiteral("موقت")};
@@ -173,8 +167,7 @@ void sabt_ins::setEstimates(bool parcel, bool hectare)
 sabt::JobTexts sabt_ins::typed() const
 {
     sabt::JobTexts t = form_->typed();
-    t[QStringLiteral("peymankar")] = peymankar_name->text();
-    t[QStringLiteral("peymankar_id")] = peymankar_id->text();
+    contractor_->addTo(t);
     return t;
 }
 
@@ -244,15 +237,12 @@ void sabt_ins::chooseContractor()
     const std::optional<PickedContractor> chosen = windows::get<sabti_peyman>().pick(typedText(cod));
     if (!chosen)
         return;
-    if (chosen->name)
-        peymankar_name->setText(*chosen->name);
-    peymankar_id->setText(QString::number(chosen->id));
+    contractor_->take(*chosen);
 }
 
 void sabt_ins::clearContractor()
 {
-    peymankar_name->setText(noContractor);
-    peymankar_id->setText(QStringLiteral("0"));
+    contractor_->clear();
 }
 
 void sabt_ins::chooseVillage()
@@ -294,8 +284,7 @@ bool sabt_ins::startEdit(qint64 id)
     editedId_ = id;
     fillLists();
     village_->showRecord(*form_, *job);
-    peymankar_name->setText(contractor);
-    peymankar_id->setText(QString::number(job->value(QStringLiteral("peymankar_id")).toLongLong()));
+    contractor_->show(job->value(QStringLiteral("peymankar_id")).toLongLong(), contractor);
     gh_chek->setChecked(true);
     hek_chek->setChecked(true);
     setEstimates(true, true);

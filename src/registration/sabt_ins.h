@@ -13,6 +13,7 @@
 
 namespace bv {
 
+class JobContractor;
 class VillageChoice;
 
 class sabt_ins : public QDialog {
@@ -92,6 +93,7 @@ private:
     RowGuard guard_{QStringLiteral("sabti"), sabt::jobColumns()};
     EntryForm *form_;
     VillageChoice *village_;
+    JobContractor *contractor_;
 };
 
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "dm.h"
 #include "interaction.h"
+#include "job_contractor.h"
 #include "lookuplists.h"
 #include "peymankaran_list.h"
 #include "session.h"
@@ -25,7 +26,6 @@
 namespace bv {
 
 namespace {
-const QString emptyContractor = QStringLiteral("?");
 
 // Fields shown yellow while they have the focus.
 const QStringList highlighted = {"cod",     "X",      "Y",      "city",       "bakhsh", "dehestan",
@@ -66,15 +66,7 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("borvinat_ins"));
     setWindowTitle(QStringLiteral("ثبت/ويرايش مطالعات"));
-    peymankar_name = new QLabel(emptyContractor, this);
-    peymankar_id = new QLabel(QStringLiteral("0"), this);
-    peymankar_id->hide();
-    Label14 = new ClickLabel(QStringLiteral("انتخاب پيمانکار"), this);
-    Label14->setLinkColour(Qt::green);
-    Label15 = new ClickLabel(QStringLiteral("حذف پيمانکار"), this);
-    Label15->setLinkColour(Qt::red);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    contractor_ = new JobContractor(this, guard_, peymankar_name, peymankar_id, Label14, Label15);
 
     form_ = new EntryForm(this, QStringLiteral("borvinat"), &guard_);
     auto *columns = new QGridLayout;
@@ -144,6 +136,9 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     take(masahat_z_p, "masahat_z_p"); take(masahat_k_k_p, "masahat_k_k_p"); take(masahat_k_m_p, "masahat_k_m_p");
     take(masahat_t, "masahat_t"); take(masahat_b_m, "masahat_b_m"); take(masahat_b_p, "masahat_b_p");
     take(roshd, "roshd");
+    // Made after the fields, so that Tab reaches them last.
+    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
     auto *links = new QHBoxLayout;
     links->addWidget(Label14);
     links->addWidget(peymankar_name);
@@ -214,16 +209,13 @@ void borvinat_ins::chooseContractor()
     const std::optional<PickedContractor> picked = windows::get<peymankaran_list>().pick();
     if (!picked)
         return;
-    if (picked->name)
-        peymankar_name->setText(*picked->name);
-    tarh_moshaver_name->setText(peymankar_name->text());
-    peymankar_id->setText(QString::number(picked->id));
+    contractor_->take(*picked);
+    tarh_moshaver_name->setText(contractor_->name());
 }
 
 void borvinat_ins::clearContractor()
 {
-    peymankar_name->setText(emptyContractor);
-    peymankar_id->setText(QStringLiteral("0"));
+    contractor_->clear();
     tarh_moshaver_name->clear();
 }
 
@@ -250,8 +242,9 @@ void borvinat_ins::showRow(const Row &study)
     village_->showRecord(*form_, study);
     fillLists();
     const qint64 contractor = study.value(QStringLiteral("peymankar_id")).toLongLong();
-    peymankar_id->setText(QString::number(contractor));
-    showingDbErrors([&] { peymankar_name->setText(study::contractorLabel(dm().main(), contractor)); });
+    QString name = JobContractor::noName;
+    showingDbErrors([&] { name = study::contractorLabel(dm().main(), contractor); });
+    contractor_->show(contractor, name);
 }
 
 void borvinat_ins::startEdit(const Row &study)
@@ -278,7 +271,7 @@ void borvinat_ins::startCopy(const Row &study)
 TypedTexts borvinat_ins::typed() const
 {
     TypedTexts t = form_->typed();
-    t[QStringLiteral("peymankar_id")] = peymankar_id->text();
+    contractor_->addTo(t, false);
     return t;
 }
 

@@ -12,6 +12,7 @@
 
 namespace bv {
 
+class JobContractor;
 class VillageChoice;
 
 class borvinat_ins : public QDialog {
@@ -65,6 +66,7 @@ private:
     RowGuard guard_{QStringLiteral("borvinat"), study::studyColumns()};
     EntryForm *form_;
     VillageChoice *village_;
+    JobContractor *contractor_;
 };
 
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "dm.h"
 #include "interaction.h"
+#include "job_contractor.h"
 #include "lookuplists.h"
 #include "monedit.h"
 #include "money.h"
@@ -29,8 +30,6 @@
 namespace bv {
 
 namespace {
-const QString emptyContractor = QStringLiteral("?");
-
 // The scale as its whole number; -1, which no scale is, when it is not one.
 qlonglong scaleNumber(const QString &text)
 {
@@ -50,13 +49,9 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ثبت/ويرايش نقشه برداري"));
     form_ = new EntryForm(this, QStringLiteral("naghshe"), &guard_);
     EntryForm &f = *form_;
-    peymankar_name = new QLabel(emptyContractor, this);
-    peymankar_id = new QLabel(QStringLiteral("0"), this);
+    contractor_ = new JobContractor(this, guard_, peymankar_name, peymankar_id, Label40, Label41);
+    // The contract group's list shows the contractor.
     peymankar_name->hide();
-    peymankar_id->hide();
-    guard_.setLabel(QStringLiteral("peymankar_id"), QStringLiteral("پيمانکار"));
-    Label40 = new ClickLabel(QStringLiteral("انتخاب پيمانکار"), this);
-    Label41 = new ClickLabel(QStringLiteral("حذف پيمانکار"), this);
     Label51 = new ClickLabel(QStringLiteral("- - -"), this);
 
     const QStringList contractKinds = {QStringLiteral("تفاهمنامه"), QStringLiteral("قرارداد")};
@@ -186,8 +181,7 @@ void naghshe_ins::showVillage(const Village &v)
 survey::Typed naghshe_ins::typed() const
 {
     survey::Typed t = form_->typed();
-    t[QStringLiteral("peymankar")] = peymankar_name->text();
-    t[QStringLiteral("peymankar_id")] = peymankar_id->text();
+    contractor_->addTo(t);
     return t;
 }
 
@@ -281,17 +275,14 @@ void naghshe_ins::chooseContractor()
     const std::optional<PickedContractor> picked = picker.pick();
     if (!picked)
         return;
-    if (picked->name) {
-        peymankar_name->setText(*picked->name);
+    contractor_->take(*picked);
+    if (picked->name)
         peymankar->setCurrentText(*picked->name);
-    }
-    peymankar_id->setText(QString::number(picked->id));
 }
 
 void naghshe_ins::clearContractor()
 {
-    peymankar_name->setText(emptyContractor);
-    peymankar_id->setText(QStringLiteral("0"));
+    contractor_->clear();
     peymankar->setCurrentText(QString());
 }
 
@@ -326,11 +317,11 @@ void naghshe_ins::startEdit(const Row &listed)
     fillLists();
     village_->showRecord(*form_, project);
     prot_mablagh->setStyleSheet(QString());
-    peymankar_id->setText(QString::number(project.value(QStringLiteral("peymankar_id")).toLongLong()));
+    const qint64 contractor = project.value(QStringLiteral("peymankar_id")).toLongLong();
     // The stored name stays when the contractor's row is gone or of neither kind.
     QString name = project.value(QStringLiteral("peymankar")).toString();
-    showingDbErrors([&] { name = survey::contractorNameOf(dm().main(), peymankar_id->text().toLongLong()).value_or(name); });
-    peymankar_name->setText(name);
+    showingDbErrors([&] { name = survey::contractorNameOf(dm().main(), contractor).value_or(name); });
+    contractor_->show(contractor, name);
 }
 
 std::optional<survey::ProjectValues> naghshe_ins::readable(const Db &db, const survey::Typed &t)
@@ -355,7 +346,7 @@ bool naghshe_ins::registerProject()
     survey::NewProject p;
     bool wantsStudy = false;
     const auto write = [&] {
-        peymankar->setCurrentText(peymankar_name->text());
+        peymankar->setCurrentText(contractor_->name());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
         if (!values)
@@ -383,7 +374,7 @@ bool naghshe_ins::saveEdit()
 {
     const Db &db = dm().main();
     const auto write = [&] {
-        peymankar->setCurrentText(peymankar_name->text());
+        peymankar->setCurrentText(contractor_->name());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
         return values && guard_.save(

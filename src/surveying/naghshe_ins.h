@@ -12,6 +12,7 @@
 
 namespace bv {
 
+class JobContractor;
 class VillageChoice;
 
 class naghshe_ins : public QDialog {
@@ -78,6 +79,7 @@ private:
     RowGuard guard_{QStringLiteral("naghshe"), survey::projectColumns()};
     EntryForm *form_;
     VillageChoice *village_;
+    JobContractor *contractor_;
 };
 
 }  // namespace bv

@@ -1,3 +1,5 @@
+#include "abadiha_ins.h"
+#include "borvinat_ins.h"
 #include "darkhast_ins.h"
 #include "dorbin_ins.h"
 #include "moshaveran_ins.h"
@@ -7,14 +9,18 @@
 #include "sabt_ins.h"
 #include "sabti_peyman_ins.h"
 #include "users_ins.h"
+#include "widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 using namespace bv;
@@ -84,9 +90,11 @@ TEST(EntryWindows, FieldsComeBeforeButtonsAndAreCaptioned)
     sabt_ins registration;
     moshaveran_ins consultantJob;
     users_ins account;
+    borvinat_ins study;
+    abadiha_ins village;
     for (QDialog *window : std::initializer_list<QDialog *>{&request, &camera, &project, &surveyContractor,
                                                             &studyContractor, &registrationContractor, &registration,
-                                                            &consultantJob, &account}) {
+                                                            &consultantJob, &account, &study, &village}) {
         SCOPED_TRACE(window->objectName().toStdString());
         int lastField = -1, firstButton = -1, index = 0;
         std::map<QWidget *, int> tabIndex;
@@ -110,5 +118,41 @@ TEST(EntryWindows, FieldsComeBeforeButtonsAndAreCaptioned)
                 continue;
             EXPECT_FALSE(captionBeside(field).isEmpty()) << field->objectName().toStdString();
         }
+    }
+}
+
+// Every job entry's contractor links turn green (pick) and red (remove) under
+// the pointer, and removing leaves no contractor.
+TEST(EntryWindows, ContractorLinksOfEveryJob)
+{
+    naghshe_ins project;
+    sabt_ins registration;
+    borvinat_ins study;
+    struct Job {
+        QDialog *window;
+        ClickLabel *choose, *remove;
+        QLabel *name, *id;
+        std::function<void()> clear;
+    };
+    const Job jobs[] = {
+        {&project, project.Label40, project.Label41, project.peymankar_name, project.peymankar_id,
+         [&] { project.clearContractor(); }},
+        {&registration, registration.Label40, registration.Label41, registration.peymankar_name,
+         registration.peymankar_id, [&] { registration.clearContractor(); }},
+        {&study, study.Label14, study.Label15, study.peymankar_name, study.peymankar_id, [&] { study.clearContractor(); }},
+    };
+    for (const Job &job : jobs) {
+        SCOPED_TRACE(job.window->objectName().toStdString());
+        for (auto [link, colour] : {std::pair{job.choose, QColor(Qt::green)}, std::pair{job.remove, QColor(Qt::red)}}) {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(link, &enter);
+            EXPECT_EQ(link->palette().color(QPalette::WindowText), colour);
+            EXPECT_TRUE(link->font().bold());
+        }
+        job.name->setText(QStringLiteral("Ahmadi"));
+        job.id->setText(QStringLiteral("7"));
+        job.clear();
+        EXPECT_EQ(job.name->text(), QStringLiteral("?"));
+        EXPECT_EQ(job.id->text(), QStringLiteral("0"));
     }
 }
