@@ -89,10 +89,10 @@ bool configureEmbedded(ConnectionConfig &config, const QString &mainFile, const 
 {
     const QString embedded = authText(AuthKind::SQLite);
     return config.write({{QStringLiteral("BorvinatSqlServerName"), mainFile},
-                         {"BorvinatDataBase", QStringLiteral("Borvinat")},
+                         {QStringLiteral("BorvinatDataBase"), QStringLiteral("Borvinat")},
                          {QStringLiteral("BorvinatAuthentication"), embedded},
                          {QStringLiteral("protocolSqlServerName"), contractsFile},
-                         {"protocolDataBase", QStringLiteral("protocol")},
+                         {QStringLiteral("protocolDataBase"), QStringLiteral("protocol")},
                          {QStringLiteral("protocolAuthentication"), contractsFile.isEmpty() ? QString() : embedded}});
 }
 

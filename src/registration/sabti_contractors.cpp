@@ -5,7 +5,7 @@ namespace bv::sabt {
 const ContractorBook &contractorBook()
 {
     static const ContractorBook book{
-        {"sabti_peyman", QStringLiteral("sabti_peyman_pic"), QStringLiteral("company"), false},
+        {QStringLiteral("sabti_peyman"), QStringLiteral("sabti_peyman_pic"), QStringLiteral("company"), false},
         {"typ",       "fname",    "lname",     "company",  "father",    "nation",       "email",
          "madrak",    "reshte",   "mobile",    "tel",      "nezam",     "cod_sabti",    "model",
          "serial",    "cod_karbari", "adr",    "hesab_no", "sodor",     "sh_no",        "zipcode",

@@ -59,7 +59,7 @@ Document gisChecklist(const Db &db, const Row &study)
     Document doc = checklist(db, QStringLiteral("m_frm_checklist_gis"), study, EvaluationKind::Gis);
     doc.setLabel(QStringLiteral("dat"), report::ask(QStringLiteral("Date"), QStringLiteral("تاريخ بررسي"), report::today()));
     report::askFontSize(doc,
-                        {"rosta", QStringLiteral("city"), QStringLiteral("bakhsh"),
+                        {QStringLiteral("rosta"), QStringLiteral("city"), QStringLiteral("bakhsh"),
                          QStringLiteral("dehestan"), QStringLiteral("cod"), QStringLiteral("tarh_moshaver_name"),
                          QStringLiteral("dat"), QStringLiteral("karshenas_gis")},
                         QStringLiteral("Font Size Rosta"), QStringLiteral("اندازه فونت نام روستا"));

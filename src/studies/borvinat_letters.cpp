@@ -205,7 +205,7 @@ Document paymentStatement(const Db &db, const StudyLetterSource &source, bool fi
     setAll(doc, copies(QStringLiteral("haghozahme"), 2), amountDue(doc.label(QStringLiteral("prot_mablagh")), percentage));
     setAll(doc, copies(QStringLiteral("darsad"), 2), percentageShown(percentage, !finalStage));
     setOfficials(doc, db,
-                 {"karshenas_fani", QStringLiteral("karshenas_fani2"), QStringLiteral("moaven_omran"),
+                 {QStringLiteral("karshenas_fani"), QStringLiteral("karshenas_fani2"), QStringLiteral("moaven_omran"),
                   QStringLiteral("moaven_omran2"), QStringLiteral("moa_omran_post"), QStringLiteral("moa_omran_post2"),
                   QStringLiteral("moa_omran_post3"), QStringLiteral("modirkol")});
     return doc;
@@ -223,7 +223,7 @@ Document depositRelease(const Db &db, const StudyLetterSource &source)
     doc.setLabel(QStringLiteral("tamdid_dat"),
                  isSetDate(extension) ? extension : textOf(s, QStringLiteral("jalase_tasvib_dat")));
     setOfficials(doc, db,
-                 {"karshenas_fani", QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post"),
+                 {QStringLiteral("karshenas_fani"), QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post"),
                   QStringLiteral("moa_omran_post2"), QStringLiteral("modirkol")});
     doc.setLabel(QStringLiteral("karshenas_naghshe"), expert);
     return doc;

@@ -9,7 +9,7 @@ namespace bv::study {
 const ContractorBook &contractorBook()
 {
     static const ContractorBook book{
-        {"peymankaran", QStringLiteral("peymankaran_pic")},
+        {QStringLiteral("peymankaran"), QStringLiteral("peymankaran_pic")},
         {"typ",    "lname",    "fname",  "father",     "sh_no",           "nation",             "birthday",
          "sodor",  "degree",   "degree_dat", "zipcode", "adr",            "bank",               "shobe",
          "hesab_no", "mobile", "phone",  "comp_name",  "comp_dat",        "comp_loc",           "comp_adr",

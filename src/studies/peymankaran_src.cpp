@@ -35,7 +35,7 @@ const ContractorRegister &studyContractors()
             {"taminejtemaei", QStringLiteral("شعبه تامين اجتماعي")}, {"pic_count", QStringLiteral("تعداد ضمائم")},
         },
         {},
-        {"degree_dat", QStringLiteral("comp_rotbe"), QStringLiteral("comp_etebar_dat"),
+        {QStringLiteral("degree_dat"), QStringLiteral("comp_rotbe"), QStringLiteral("comp_etebar_dat"),
          QStringLiteral("comp_eghtesadi_cod"), QStringLiteral("taminejtemaei")},
         QStringLiteral("%1 مطالعه به اين پيمانکار مربوط است. آيا حذف شود؟"),
         false,

@@ -5,7 +5,7 @@ namespace bv::survey {
 const ContractorBook &contractorBook()
 {
     static const ContractorBook book{
-        {"peymankar", QStringLiteral("peymankar_pic")},
+        {QStringLiteral("peymankar"), QStringLiteral("peymankar_pic")},
         {"typ", "lname", "fname", "father", "sh_no", "nation", "birthday", "sodor", "degree", "zipcode", "adr", "bank",
          "shobe", "hesab_no", "mobile", "phone", "comp_name", "comp_dat", "comp_loc", "comp_adr", "comp_no",
          "comp_shenase", "tamin_shahr", "tamin_shobe", "eghtesadi_cod"},

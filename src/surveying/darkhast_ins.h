@@ -50,7 +50,7 @@ private:
     qint64 id_ = 0;
     // The approvals another clerk may give meanwhile.
     RowGuard guard_{QStringLiteral("baravord"),
-                    {"dat_naghshe", QStringLiteral("masahat_por"), QStringLiteral("masahat_khali"),
+                    {QStringLiteral("dat_naghshe"), QStringLiteral("masahat_por"), QStringLiteral("masahat_khali"),
                      QStringLiteral("mablagh"), QStringLiteral("cmt"), QStringLiteral("dat_borvinat"),
                      QStringLiteral("cmt2")}};
     EntryForm *form_;

@@ -327,7 +327,7 @@ Document temporaryStatement(const Db &db, const LetterSource &source)
     doc.setLabel(QStringLiteral("darsad"), percent);
     setPayment(doc, p, temporaryAmount(percent, doc.label(QStringLiteral("prot_mablagh"))), false);
     setOfficials(doc, db,
-                 {"karshenas_naghshe", QStringLiteral("karshenas_fani"), QStringLiteral("moaven_omran"),
+                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_fani"), QStringLiteral("moaven_omran"),
                   QStringLiteral("moa_omran_post"), QStringLiteral("moa_omran_post2"), QStringLiteral("modirkol")});
     return doc;
 }
@@ -410,7 +410,7 @@ Document coverSheet(const Db &db, const LetterSource &source)
     const qint64 id = idOf(p);
     Document doc = Document::load(QStringLiteral("rokesh"));
     setOfficials(doc, db,
-                 {"karshenas_naghshe", QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
+                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
                   QStringLiteral("amel4")});
     // The current project, when the search's filters still select it.
     Conditions c(db.dialect());
@@ -467,7 +467,7 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
     setPlaces(doc, named, QStringLiteral(" * "), QStringLiteral("*"));
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
     setOfficials(doc, db,
-                 {"karshenas_naghshe", QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
+                 {QStringLiteral("karshenas_naghshe"), QStringLiteral("karshenas_arshive"), QStringLiteral("karshenas_fani"),
                   QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post"), QStringLiteral("modirkol")});
     const QString date = report::today();
     doc.setLabel(QStringLiteral("dat"), date);

@@ -31,7 +31,7 @@ const ContractorRegister &surveyContractors()
             {"eghtesadi_cod", QStringLiteral("کد اقتصادي")},
         },
         {},
-        {"tamin_shahr", QStringLiteral("tamin_shobe"), QStringLiteral("eghtesadi_cod")},
+        {QStringLiteral("tamin_shahr"), QStringLiteral("tamin_shobe"), QStringLiteral("eghtesadi_cod")},
         QStringLiteral("%1 پروژه نقشه برداري به اين پيمانکار مربوط است. آيا حذف شود؟"),
         true,
         true,
