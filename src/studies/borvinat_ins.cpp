@@ -26,7 +26,6 @@
 namespace bv {
 
 namespace {
-
 // Fields shown yellow while they have the focus.
 const QStringList highlighted = {"cod",     "X",      "Y",      "city",       "bakhsh", "dehestan",
                                  "rosta",   "khanevar", "jamiyat", "majmoe", "etebar_sal", "masahat"};

@@ -159,8 +159,9 @@ public:
 
 protected:
     using ContractorEntry::ContractorEntry;
-    // Makes the company's and the boxes above, and gives the groups "مشخصات شرکت" and "اطلاعات بيمه";
-    // `counties` are the insurance branch's fixed choices (empty: filled later).
+    // Makes the company's boxes and those above, and gives the groups "مشخصات شرکت"
+    // and "اطلاعات بيمه"; `counties` are the insurance branch's fixed choices
+    // (empty: filled later).
     QList<QWidget *> addFirmGroups(const QStringList &counties = {});
 };
 

@@ -16,7 +16,7 @@ FilterCheck::FilterCheck(const QString &text, QList<QWidget *> inputs, QWidget *
 {
     for (QWidget *input : inputs_) {
         input->setEnabled(false);
-        // A half-typed date is refused by the filter's caption.
+        // A half-typed date is refused naming the filter.
         if (auto *date = qobject_cast<JalaliDateEdit *>(input))
             date->setCaption(text);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The filter check box of the browsers: ticking it enables its inputs, colours
 // them yellow and puts the focus in the first; unticking disables them and
-// gives them back the window's colours. Its dates take its caption. A search adds the filter's condition
-// only while it is active, with the text read through typedText().
+// gives them back the window's colours; its dates are named by its caption
+// when one is refused. A search adds the filter's condition only while it is
+// active, with the text read through typedText().
 #include "window_parts.h"
 
 #include <QCheckBox>
