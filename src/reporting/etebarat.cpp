@@ -3,6 +3,7 @@
 #include "browsergrid.h"
 #include "credits.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "lookuplists.h"
 #include "monedit.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,36 +61,23 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(DBGrid1);
 
-    for (QWidget *w : QList<QWidget *>{tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, mablagh_fani})
-        w->installEventFilter(this);
+    // Enter moves along the boxes; in the surveying part it computes the
+    // studies' part and moves there, and in that it registers.
+    auto *rules = new EntryForm(this, QStringLiteral("etebarat"));
+    rules->enterChain({tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe}, [this] {
+        computeShare();
+        mablagh_fani->setFocus();
+    });
+    rules->enterChain({mablagh_fani}, [this] {
+        if (ins_btn->isEnabled())
+            registerCredit();
+    });
+    // Leaving the surveying part or entering the studies' part computes it too.
+    rules->onLeave(mablagh_naghshe, [this] { computeShare(); });
+    rules->computeOnEntry(mablagh_fani, [this] { computeShare(); });
     connect(ins_btn, &QPushButton::clicked, this, &etebarat::registerCredit);
     connect(N1, &QAction::triggered, this, &etebarat::exportList);
     connect(N2, &QAction::triggered, this, &etebarat::deleteCredit);
-}
-
-bool etebarat::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QList<QWidget *> chain{tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe};
-            const qsizetype at = chain.indexOf(static_cast<QWidget *>(watched));
-            if (watched == mablagh_naghshe) {
-                computeShare();
-                mablagh_fani->setFocus();
-            } else if (watched == mablagh_fani) {
-                if (ins_btn->isEnabled())
-                    registerCredit();
-            } else if (at >= 0) {
-                chain[at + 1]->setFocus();
-            }
-            return at >= 0 || watched == mablagh_fani;
-        }
-    } else if ((event->type() == QEvent::FocusOut && watched == mablagh_naghshe)
-               || (event->type() == QEvent::FocusIn && watched == mablagh_fani)) {
-        computeShare();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void etebarat::applyRights(const PageRights &rights)

@@ -31,9 +31,6 @@ public:
     BrowserGrid *DBGrid1;
     QAction *N1, *N2;  // "اکسل", "حذف"
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void reread();
     // The pair last refused, so that one refusal is not repeated by every focus change.

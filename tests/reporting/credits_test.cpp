@@ -19,6 +19,7 @@
 #include <QPageLayout>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QTest>
 
 using namespace bv;
@@ -158,6 +159,17 @@ TEST_P(CreditsTest, RegisterComputesRefusesDuplicatesAndMovesToTheNextCounty)
     w.ins_btn->click();
     EXPECT_EQ(user().messageTexts(), QStringList{surveyingAboveAllocationMessage});
     EXPECT_EQ(credits(), 2);
+
+    // The studies' part follows a real entry only: the focus coming back to the
+    // window leaves a typed part as it is.
+    fill(w, "79", "1403", amolCounty, "1000", "400");
+    w.mablagh_fani->setText("100");
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(w.mablagh_fani, &back);
+    EXPECT_EQ(w.mablagh_fani->text(), "100");
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w.mablagh_fani, &tab);
+    EXPECT_EQ(w.mablagh_fani->text(), "600");
 }
 
 TEST_P(CreditsTest, RegisterStoresASplitThatAddsUpAndRefusesIncompleteEntries)
