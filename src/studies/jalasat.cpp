@@ -3,6 +3,7 @@
 #include "browsergrid.h"
 #include "dateedit.h"
 #include "dm.h"
+#include "entryform.h"
 #include "fillsteps.h"
 #include "interaction.h"
 #include "jalasat_guests.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,11 +58,13 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
         c->setEditable(true);
         // Enter moves on; it never adds what was typed to the list.
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->installEventFilter(this);
     }
     dat = new JalaliDateEdit(this);
     dat->setCaption(QStringLiteral("تاريخ جلسه"));
     shakhs = new QLineEdit(this);
+    auto *rules = new EntryForm(this, QStringLiteral("jalasat"));
+    rules->enterChain({jalase_no, title, dat});
+    rules->enterChain({org, shakhs});
     BitBtn1 = new QPushButton(QStringLiteral("+"), this);
     BitBtn1->setToolTip(QStringLiteral("ثبت"));
     BitBtn3 = new QPushButton(QStringLiteral("++"), this);
@@ -109,23 +111,6 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &jalasat::printSheet);
     connect(N1, &QAction::triggered, this, &jalasat::deleteOne);
     connect(N2, &QAction::triggered, this, &jalasat::deleteAll);
-}
-
-bool jalasat::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == jalase_no)
-                title->setFocus();
-            else if (watched == title)
-                dat->setFocus();
-            else
-                shakhs->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void jalasat::prepare(qint64 study)

@@ -38,9 +38,6 @@ public:
     QLabel *hozor_sum;
     QAction *N1, *N2;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
     qint64 study_ = 0;

@@ -2,6 +2,7 @@
 
 #include "browsergrid.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "naghshe_evaluation.h"
 #include "pages.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,28 +71,15 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
 
     connect(cmt, &QComboBox::currentIndexChanged, this, &naghshe_arzyabi::itemChosen);
     connect(emtiyaz, &QLineEdit::textChanged, this, &naghshe_arzyabi::grade);
-    connect(emtiyaz_top, &QLineEdit::returnPressed, anjam, qOverload<>(&QWidget::setFocus));
-    for (QLineEdit *last : {emtiyaz, sayer})
-        connect(last, &QLineEdit::returnPressed, this, &naghshe_arzyabi::registerRow);
-    for (QComboBox *box : {cmt, anjam, keifiyat})
-        box->installEventFilter(this);
+    // Enter moves to the score, and registers from the score, the quality and the note.
+    auto *rules = new EntryForm(this, QStringLiteral("naghshe_arzyabi"));
+    const auto registers = [this] { registerRow(); };
+    rules->enterChain({emtiyaz_top, anjam, emtiyaz}, registers);
+    rules->enterChain({cmt, emtiyaz});
+    rules->enterChain({keifiyat}, registers);
+    rules->enterChain({sayer}, registers);
     connect(ins_btn, &QPushButton::clicked, this, &naghshe_arzyabi::registerRow);
     connect(N1, &QAction::triggered, this, &naghshe_arzyabi::deleteRow);
-}
-
-bool naghshe_arzyabi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == keifiyat)
-                registerRow();
-            else
-                emtiyaz->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool naghshe_arzyabi::open(qint64 project)

@@ -34,9 +34,6 @@ public:
     BrowserGrid *DBGrid1;
     QAction *N1;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void itemChosen();
     void grade();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace bv;
 using namespace bv::survey;
@@ -145,7 +146,9 @@ TEST_P(EvaluationTest, WindowOffersItemAfterItemAndDeletesBackIntoTheInputs)
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 
     w.emtiyaz->setText("15");
-    ASSERT_TRUE(w.registerRow());
+    // Enter in the score registers, once.
+    QTest::keyClick(w.emtiyaz, Qt::Key_Return);
+    EXPECT_EQ(rows(project), 2);
     w.emtiyaz->setText("abc");
     EXPECT_FALSE(w.registerRow());
     EXPECT_TRUE(user().lastMessage().contains(QStringLiteral("امتياز")));
