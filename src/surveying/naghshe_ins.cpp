@@ -223,7 +223,7 @@ void naghshe_ins::contractChanged()
         const Row &r = *found;
         prot_dat1->setDate(r.value(QStringLiteral("pdate")).toString());
         prot_mablagh->setText(r.value(QStringLiteral("mablagh")).toString());
-        peymankar->setCurrentText(r.value(QStringLiteral("name")).toString());
+        showStoredValue(peymankar, r.value(QStringLiteral("name")).toString());
         prot_tim->setText(r.value(QStringLiteral("ptime")).toString());
         prot_dat2->setDate(r.value(QStringLiteral("engheza")).toString());
         tamin_loc->setCurrentText(r.value(QStringLiteral("etebar")).toString());
@@ -277,13 +277,13 @@ void naghshe_ins::chooseContractor()
         return;
     contractor_->take(*picked);
     if (picked->name)
-        peymankar->setCurrentText(*picked->name);
+        showStoredValue(peymankar, *picked->name);
 }
 
 void naghshe_ins::clearContractor()
 {
     contractor_->clear();
-    peymankar->setCurrentText(QString());
+    showStoredValue(peymankar, QString());
 }
 
 void naghshe_ins::startNew()
@@ -346,7 +346,7 @@ bool naghshe_ins::registerProject()
     survey::NewProject p;
     bool wantsStudy = false;
     const auto write = [&] {
-        peymankar->setCurrentText(contractor_->name());
+        showStoredValue(peymankar, contractor_->name());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
         if (!values)
@@ -374,7 +374,7 @@ bool naghshe_ins::saveEdit()
 {
     const Db &db = dm().main();
     const auto write = [&] {
-        peymankar->setCurrentText(contractor_->name());
+        showStoredValue(peymankar, contractor_->name());
         const survey::Typed t = typed();
         const std::optional<survey::ProjectValues> values = readable(db, t);
         return values && guard_.save(
