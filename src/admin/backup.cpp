@@ -4,6 +4,7 @@
 #include "dates.h"
 #include "dm.h"
 #include "interaction.h"
+#include "widgets.h"
 
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ backup::backup(QWidget *parent) : QDialog(parent)
     folders->setHeaderHidden(true);
     folder = new QLineEdit(this);
     folder->setLayoutDirection(Qt::LeftToRight);
-    ins_btn = new QPushButton(QStringLiteral("ايجاد فايل"), this);
+    ins_btn = pushButton(QStringLiteral("ايجاد فايل"), this, [this] { createFile(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(folders, 1);
@@ -38,7 +39,6 @@ backup::backup(QWidget *parent) : QDialog(parent)
 
     connect(folders, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { folder->setText(model_->filePath(index)); });
-    connect(ins_btn, &QPushButton::clicked, this, &backup::createFile);
 }
 
 void backup::createFile()

@@ -20,8 +20,8 @@ change_pass::change_pass(QWidget *parent) : QDialog(parent)
     Edit2 = new QLineEdit(this);
     Edit1->setEchoMode(QLineEdit::Password);
     Edit2->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("تغيير"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("انصراف"), this);
+    BitBtn1 = pushButton(QStringLiteral("تغيير"), this, [this] { change(); });
+    BitBtn2 = pushButton(QStringLiteral("انصراف"), this, [this] { reject(); });
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("كلمه عبور جديد"), Edit1);
     form->addRow(QStringLiteral("تاييد كلمه عبور"), Edit2);
@@ -29,8 +29,6 @@ change_pass::change_pass(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     form->addRow(buttons);
-    connect(BitBtn1, &QPushButton::clicked, this, &change_pass::change);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void change_pass::setAccount(const QString &us, const QString &ps)

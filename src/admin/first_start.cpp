@@ -63,8 +63,8 @@ first_start::first_start(QWidget *parent) : QDialog(parent)
         box->setEchoMode(QLineEdit::Password);
         box->setEnabled(false);
     }
-    BitBtn1 = new QPushButton(QStringLiteral("ادامه"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("انصراف"), this);
+    BitBtn1 = pushButton(QStringLiteral("ادامه"), this, [this] { proceed(); });
+    BitBtn2 = pushButton(QStringLiteral("انصراف"), this, [this] { reject(); });
     BitBtn1->setDefault(true);
 
     auto *passwords = new QFormLayout;
@@ -96,8 +96,6 @@ first_start::first_start(QWidget *parent) : QDialog(parent)
     // As on the login window, Enter in the first password box moves on to the
     // second; Enter there presses "ادامه".
     AdminPassword->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &first_start::proceed);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool first_start::eventFilter(QObject *watched, QEvent *event)

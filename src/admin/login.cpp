@@ -44,8 +44,8 @@ login::login(QWidget *parent) : QWidget(parent)
     setDigitsBox(us);
     ps = new QLineEdit(this);
     ps->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("ورود"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("انصراف"), this);
+    BitBtn1 = pushButton(QStringLiteral("ورود"), this, [this] { logIn(); });
+    BitBtn2 = pushButton(QStringLiteral("انصراف"), this, [this] { close(); });
     RadioGroup1 = new QGroupBox(this);
     rbInternet = new QRadioButton(QStringLiteral("Internet"), RadioGroup1);
     rbLocal = new QRadioButton(QStringLiteral("Local"), RadioGroup1);
@@ -87,8 +87,6 @@ login::login(QWidget *parent) : QWidget(parent)
 
     connect(us, &QLineEdit::returnPressed, ps, qOverload<>(&QWidget::setFocus));
     connect(ps, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
-    connect(BitBtn1, &QPushButton::clicked, this, &login::logIn);
-    connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(Label3, &ClickLabel::clicked, this, &login::changePassword);

@@ -62,16 +62,14 @@ payam::payam(QWidget *parent) : QDialog(parent)
     cmt = new QPlainTextEdit(this);
     prs_list = new QListWidget(this);
     CheckBox1 = new QCheckBox(QStringLiteral("گروه گيرندگان پيام"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("ارسال"), this);
+    BitBtn1 = pushButton(QStringLiteral("ارسال"), this, [this] { send(); });
 
-    N1 = new QAction(QStringLiteral("خوانده شد"), this);
-    N2 = new QAction(QStringLiteral("حذف"), this);
-    N3 = new QAction(QStringLiteral("فرستنده پيام"), this);
-    N4 = new QAction(QStringLiteral("گيرنده پيام"), this);
-    N5 = new QAction(QStringLiteral("حذف تمام خوانده شده ها"), this);
-    N6 = new QAction(QStringLiteral("حذف انتخاب شده ها"), this);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addActions({N1, N2, N3, N4, N5, N6});
+    N1 = contextAction(DBGrid1, QStringLiteral("خوانده شد"), [this] { markRead(); });
+    N2 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCurrent(); });
+    N3 = contextAction(DBGrid1, QStringLiteral("فرستنده پيام"), [this] { showSender(); });
+    N4 = contextAction(DBGrid1, QStringLiteral("گيرنده پيام"), [this] { showRecipient(); });
+    N5 = contextAction(DBGrid1, QStringLiteral("حذف تمام خوانده شده ها"), [this] { deleteAllRead(); });
+    N6 = contextAction(DBGrid1, QStringLiteral("حذف انتخاب شده ها"), [this] { deleteSelected(); });
 
     auto *received = new QVBoxLayout;
     auto *filter = new QFormLayout;
@@ -98,13 +96,6 @@ payam::payam(QWidget *parent) : QDialog(parent)
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &payam::showCurrentText);
     connect(girande, &QComboBox::activated, this, &payam::filterByRecipient);
     connect(CheckBox1, &QCheckBox::toggled, this, &payam::tickAll);
-    connect(BitBtn1, &QPushButton::clicked, this, &payam::send);
-    connect(N1, &QAction::triggered, this, &payam::markRead);
-    connect(N2, &QAction::triggered, this, &payam::deleteCurrent);
-    connect(N3, &QAction::triggered, this, &payam::showSender);
-    connect(N4, &QAction::triggered, this, &payam::showRecipient);
-    connect(N5, &QAction::triggered, this, &payam::deleteAllRead);
-    connect(N6, &QAction::triggered, this, &payam::deleteSelected);
 }
 
 void payam::prepare()

@@ -26,7 +26,7 @@ phone::phone(QWidget *parent) : QDialog(parent)
     tel = new QLineEdit(this);
     setDigitsBox(tel);
     cmt = new QLineEdit(this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerEntry(); });
     search_by = new QComboBox(this);
     search_by->addItems({QStringLiteral("نام"), QStringLiteral("تلفن"), QStringLiteral("شرح")});
     src = new QLineEdit(this);
@@ -36,9 +36,7 @@ phone::phone(QWidget *parent) : QDialog(parent)
     DBGrid1->setHeadings({{"name", QStringLiteral("نام")},
                           {"tel", QStringLiteral("تلفن")},
                           {"cmt", QStringLiteral("شرح")}});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(deleteAction);
+    deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteEntry(); });
 
     auto *entry = new QFormLayout;
     entry->addRow(QStringLiteral("نام"), name);
@@ -57,8 +55,6 @@ phone::phone(QWidget *parent) : QDialog(parent)
 
     connect(src, &QLineEdit::textChanged, this, &phone::search);
     connect(search_by, &QComboBox::currentIndexChanged, this, &phone::search);
-    connect(ins_btn, &QPushButton::clicked, this, &phone::registerEntry);
-    connect(deleteAction, &QAction::triggered, this, &phone::deleteEntry);
 }
 
 void phone::applyRights(const PageRights &rights)

@@ -30,14 +30,12 @@ setting::setting(QWidget *parent) : QDialog(parent)
     component->addItems(lookupTitles());
     component->setCurrentIndex(-1);
     cmt = new QLineEdit(this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerItem(); });
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setHeadings({{"component", QStringLiteral("عنوان")},
                           {"cmt", QStringLiteral("شرح")}});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(deleteAction);
+    deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteItem(); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("انتخاب عنوان"), component);
@@ -48,9 +46,7 @@ setting::setting(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1);
 
     connect(component, &QComboBox::currentIndexChanged, this, &setting::listTitle);
-    connect(ins_btn, &QPushButton::clicked, this, &setting::registerItem);
     connect(cmt, &QLineEdit::returnPressed, this, &setting::registerItem);
-    connect(deleteAction, &QAction::triggered, this, &setting::deleteItem);
 }
 
 void setting::applyRights(const PageRights &rights)

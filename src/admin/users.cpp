@@ -87,7 +87,7 @@ users::users(QWidget *parent) : QDialog(parent)
     CheckBox2 = new FilterCheck(QStringLiteral("استان"), {ostan2}, this);
     CheckBox3 = new FilterCheck(QStringLiteral("نام و نام خانوادگي"), {nam}, this);
     CheckBox4 = new FilterCheck(QStringLiteral("سطح"), {lev2}, this);
-    src_btn = new QPushButton(QStringLiteral("جستجو"), this);
+    src_btn = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);
@@ -142,7 +142,7 @@ users::users(QWidget *parent) : QDialog(parent)
         rightsGuard_.setLabel(key, page.label);
         ++row;
     }
-    ins_btn2 = new QPushButton(QStringLiteral("ثبت"), rightsBox);
+    ins_btn2 = pushButton(QStringLiteral("ثبت"), rightsBox, [this] { saveRights(); });
     rightsGrid->addWidget(ins_btn2, row, 0, 1, 5);
 
     // Counties the account may see.
@@ -157,12 +157,9 @@ users::users(QWidget *parent) : QDialog(parent)
     SpeedButton2->setToolTip(QStringLiteral("دسترسي به چندين شهرستان"));
     list_loc = new QListWidget(countiesBox);
     list_loc->setSortingEnabled(true);
-    list_loc->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *removeOne = new QAction(QStringLiteral("حذف"), list_loc);
-    auto *removeAll = new QAction(QStringLiteral("حذف همه"), list_loc);
-    list_loc->addAction(removeOne);
-    list_loc->addAction(removeAll);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), countiesBox);
+    contextAction(list_loc, QStringLiteral("حذف"), [this] { delete list_loc->currentItem(); });
+    contextAction(list_loc, QStringLiteral("حذف همه"), [this] { list_loc->clear(); });
+    ins_btn = pushButton(QStringLiteral("ثبت"), countiesBox, [this] { saveCounties(); });
     countiesLayout->addWidget(new QLabel(QStringLiteral("استان"), countiesBox), 0, 0);
     countiesLayout->addWidget(ostan, 0, 1);
     countiesLayout->addWidget(SpeedButton2, 0, 2);
@@ -194,10 +191,7 @@ users::users(QWidget *parent) : QDialog(parent)
     layout->addLayout(body);
     layout->addLayout(current);
 
-    connect(src_btn, &QPushButton::clicked, this, &users::search);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &users::loadCurrentAccount);
-    connect(ins_btn2, &QPushButton::clicked, this, &users::saveRights);
-    connect(ins_btn, &QPushButton::clicked, this, &users::saveCounties);
     connect(N5, &QAction::triggered, this, &users::newAccount);
     connect(N6, &QAction::triggered, this, &users::editAccount);
     connect(N8, &QAction::triggered, this, &users::exportList);
@@ -205,8 +199,6 @@ users::users(QWidget *parent) : QDialog(parent)
     connect(ostan, &QComboBox::currentTextChanged, this, &users::fillCounties);
     connect(SpeedButton2, &QToolButton::clicked, this, &users::addAllCounties);
     connect(SpeedButton3, &QToolButton::clicked, this, &users::addCounty);
-    connect(removeOne, &QAction::triggered, this, [this] { delete list_loc->currentItem(); });
-    connect(removeAll, &QAction::triggered, list_loc, &QListWidget::clear);
     connect(&windows::get<users_ins>(), &users_ins::saved, this, &users::search);
 }
 

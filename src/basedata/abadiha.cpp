@@ -68,8 +68,8 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     DBGrid2 = new BrowserGrid(this);
     cnt2 = new QLabel(QStringLiteral("0"), this);
     ProgressBar1 = new QProgressBar(this);
-    BitBtn2 = new QPushButton(QStringLiteral("Browse Excel..."), this);
-    ins_btn = new QPushButton(QStringLiteral("جايگزيني اکسل با وضع موجود"), this);
+    BitBtn2 = pushButton(QStringLiteral("Browse Excel..."), this, [this] { browseExcel(); });
+    ins_btn = pushButton(QStringLiteral("جايگزيني اکسل با وضع موجود"), this, [this] { replaceFromSheet(); });
     auto *note = new QLabel(QStringLiteral("تذکر: فايل اکسل مي بايست دقيقا داراي 13 ستون به ترتيب فوق باشد"), this);
     note->setStyleSheet(QStringLiteral("color: red;"));
     auto *importRow = new QHBoxLayout;
@@ -83,8 +83,6 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     parts()->addWidget(DBGrid2, 1);
 
     connect(Excel_btn, &QPushButton::clicked, this, &abadiha::exportList);
-    connect(BitBtn2, &QPushButton::clicked, this, &abadiha::browseExcel);
-    connect(ins_btn, &QPushButton::clicked, this, &abadiha::replaceFromSheet);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &abadiha::rowDoubleClicked);
     connect(&windows::get<abadiha_ins>(), &abadiha_ins::saved, this, &abadiha::search);
 }

@@ -64,7 +64,7 @@ catalogue::catalogue(const CatalogueTable &table, QWidget *parent) : QDialog(par
         inputs_[column] = widget;
         headings[column] = heading(field.label);
     }
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerItem(); });
     form->addRow(ins_btn);
 
     emtiyaz_sum = nullptr;
@@ -83,13 +83,9 @@ catalogue::catalogue(const CatalogueTable &table, QWidget *parent) : QDialog(par
     DBGrid1->setHeadings(headings);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns(amounts);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    deleteAction = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(deleteAction);
+    deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteItem(); });
     layout->addWidget(DBGrid1, 1);
 
-    connect(ins_btn, &QPushButton::clicked, this, &catalogue::registerItem);
-    connect(deleteAction, &QAction::triggered, this, &catalogue::deleteItem);
 }
 
 QWidget *catalogue::input(const QString &column) const

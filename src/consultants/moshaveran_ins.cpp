@@ -58,7 +58,7 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     estelam_name = new QListWidget(this);
     estelam_n = new QLineEdit(this);
-    SpeedButton1 = new QPushButton(QStringLiteral("+"), this);
+    SpeedButton1 = pushButton(QStringLiteral("+"), this, [this] { addOffice(); });
     auto *offices = new QGroupBox(this);
     auto *officeLayout = new QVBoxLayout(offices);
     officeLayout->addWidget(estelam_name);
@@ -69,8 +69,8 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     officeLayout->addLayout(typedOffice);
     stepLayout->insertWidget(2, offices);
 
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerJob(); });
+    edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ins_btn);
@@ -83,9 +83,6 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, &moshaveran_ins::addOffice);
-    connect(ins_btn, &QPushButton::clicked, this, &moshaveran_ins::registerJob);
-    connect(edit_btn, &QPushButton::clicked, this, &moshaveran_ins::saveEdit);
 }
 
 void moshaveran_ins::fillLists()

@@ -32,12 +32,11 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     opinion->addWidget(nazar_cmt, 1);
     layout->insertLayout(9, opinion);
 
-    edit_btn = new QPushButton(QStringLiteral("ثبت/ويرايش"), this);
+    edit_btn = pushButton(QStringLiteral("ثبت/ويرايش"), this, [this] { saveLater(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(edit_btn);
     layout->addLayout(buttons);
-    connect(edit_btn, &QPushButton::clicked, this, &moshaveran_ins2::saveLater);
 }
 
 consultants::JobTexts moshaveran_ins2::typed() const

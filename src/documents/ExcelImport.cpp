@@ -1,6 +1,7 @@
 #include "ExcelImport.h"
 
 #include "interaction.h"
+#include "widgets.h"
 #include "windows.h"
 
 #include <QHBoxLayout>
@@ -66,8 +67,8 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     grid->horizontalHeader()->setDefaultSectionSize(100);
     cnt = new QLabel(QStringLiteral("0"), this);
     progress = new QProgressBar(this);
-    search_btn = new QPushButton(QStringLiteral("جستجو"), this);
-    transfer_btn = new QPushButton(QStringLiteral("انتقال"), this);
+    search_btn = pushButton(QStringLiteral("جستجو"), this, [this] { load(path_); });
+    transfer_btn = pushButton(QStringLiteral("انتقال"), this, [this] { transfer(); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("تعداد يافته"), this));
@@ -80,8 +81,6 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     layout->addWidget(grid, 1);
     layout->addWidget(progress);
 
-    connect(search_btn, &QPushButton::clicked, this, [this] { load(path_); });
-    connect(transfer_btn, &QPushButton::clicked, this, &ExcelImport::transfer);
 }
 
 void ExcelImport::fill(SheetTable table)

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "interaction.h"
+#include "widgets.h"
 #include "windows.h"
 
 #include <QLabel>
@@ -19,12 +20,11 @@ clipboard_frm::clipboard_frm(QWidget *parent) : QDialog(parent)
     heading = new QLabel(QStringLiteral("حافظه موقت"), this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setLayoutDirection(Qt::RightToLeft);
-    copy_btn = new QPushButton(QStringLiteral("Copy and Exit"), this);
+    copy_btn = pushButton(QStringLiteral("Copy and Exit"), this, [this] { copyAndExit(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(Memo1, 1);
     layout->addWidget(copy_btn);
-    connect(copy_btn, &QPushButton::clicked, this, &clipboard_frm::copyAndExit);
 }
 
 void clipboard_frm::copyAndExit()

@@ -4,6 +4,7 @@
 #include "interaction.h"
 #include "longwork.h"
 #include "painter.h"
+#include "widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,22 +26,22 @@ PreviewDialog::PreviewDialog(const Document &doc, std::vector<Page> pages, QWidg
     setLayoutDirection(Qt::RightToLeft);
     setUpPrinter(printer_, doc.layoutTemplate().page, doc.title());
 
-    auto button = [this](const QString &text) {
-        auto *b = new QPushButton(text, this);
+    auto button = [this](const QString &text, std::function<void()> onClick) {
+        QPushButton *b = pushButton(text, this, std::move(onClick));
         b->setAutoDefault(false);
         return b;
     };
-    first_btn = button(QStringLiteral("صفحه اول"));
-    prev_btn = button(QStringLiteral("صفحه قبل"));
-    next_btn = button(QStringLiteral("صفحه بعد"));
-    last_btn = button(QStringLiteral("صفحه آخر"));
-    zoomin_btn = button(QStringLiteral("بزرگنمايي"));
-    zoomout_btn = button(QStringLiteral("کوچکنمايي"));
-    fitwidth_btn = button(QStringLiteral("عرض صفحه"));
-    setup_btn = button(QStringLiteral("تنظيم چاپگر"));
-    print_btn = button(QStringLiteral("چاپ"));
-    pdf_btn = button(QStringLiteral("ذخيره PDF"));
-    close_btn = button(QStringLiteral("بستن"));
+    first_btn = button(QStringLiteral("صفحه اول"), [this] { showPage(1); });
+    prev_btn = button(QStringLiteral("صفحه قبل"), [this] { showPage(currentPage() - 1); });
+    next_btn = button(QStringLiteral("صفحه بعد"), [this] { showPage(currentPage() + 1); });
+    last_btn = button(QStringLiteral("صفحه آخر"), [this] { showPage(pageCount()); });
+    zoomin_btn = button(QStringLiteral("بزرگنمايي"), [this] { preview->zoomIn(); });
+    zoomout_btn = button(QStringLiteral("کوچکنمايي"), [this] { preview->zoomOut(); });
+    fitwidth_btn = button(QStringLiteral("عرض صفحه"), [this] { preview->fitToWidth(); });
+    setup_btn = button(QStringLiteral("تنظيم چاپگر"), [this] { printerSetup(); });
+    print_btn = button(QStringLiteral("چاپ"), [this] { printDocument(); });
+    pdf_btn = button(QStringLiteral("ذخيره PDF"), [this] { savePdf(); });
+    close_btn = button(QStringLiteral("بستن"), [this] { reject(); });
     page_lbl = new QLabel(this);
 
     preview = new QPrintPreviewWidget(&printer_, this);
@@ -68,17 +69,6 @@ PreviewDialog::PreviewDialog(const Document &doc, std::vector<Page> pages, QWidg
     layout->addLayout(bar);
     layout->addWidget(preview, 1);
 
-    connect(first_btn, &QPushButton::clicked, this, [this] { showPage(1); });
-    connect(prev_btn, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
-    connect(next_btn, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
-    connect(last_btn, &QPushButton::clicked, this, [this] { showPage(pageCount()); });
-    connect(zoomin_btn, &QPushButton::clicked, preview, [this] { preview->zoomIn(); });
-    connect(zoomout_btn, &QPushButton::clicked, preview, [this] { preview->zoomOut(); });
-    connect(fitwidth_btn, &QPushButton::clicked, preview, &QPrintPreviewWidget::fitToWidth);
-    connect(setup_btn, &QPushButton::clicked, this, &PreviewDialog::printerSetup);
-    connect(print_btn, &QPushButton::clicked, this, &PreviewDialog::printDocument);
-    connect(pdf_btn, &QPushButton::clicked, this, &PreviewDialog::savePdf);
-    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(1000, 800);
     preview->updatePreview();

@@ -103,11 +103,11 @@ nama_koli::nama_koli(QWidget *parent) : QDialog(parent)
     counties = new QListWidget(this);
     for (QListWidget *l : {years, counties})
         l->setMaximumWidth(200);
-    BitBtn1 = new QPushButton(QStringLiteral("نمايش"), this);
-    print_btn = new QPushButton(QStringLiteral("چاپ"), this);
-    pdf_btn = new QPushButton(QStringLiteral("ذخيره PDF"), this);
-    excel_btn = new QPushButton(QStringLiteral("اکسل"), this);
-    close_btn = new QPushButton(QStringLiteral("خروج"), this);
+    BitBtn1 = pushButton(QStringLiteral("نمايش"), this, [this] { refresh(); });
+    print_btn = pushButton(QStringLiteral("چاپ"), this, [this] { print(); });
+    pdf_btn = pushButton(QStringLiteral("ذخيره PDF"), this, [this] { savePdf(); });
+    excel_btn = pushButton(QStringLiteral("اکسل"), this, [this] { exportNumbers(); });
+    close_btn = pushButton(QStringLiteral("خروج"), this, [this] { reject(); });
     pages = new QTabWidget(this);
 
     size_t chartCount = 0;
@@ -145,11 +145,6 @@ nama_koli::nama_koli(QWidget *parent) : QDialog(parent)
     layout->addLayout(right, 1);
     resize(1100, 700);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &nama_koli::refresh);
-    connect(print_btn, &QPushButton::clicked, this, &nama_koli::print);
-    connect(pdf_btn, &QPushButton::clicked, this, &nama_koli::savePdf);
-    connect(excel_btn, &QPushButton::clicked, this, &nama_koli::exportNumbers);
-    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void nama_koli::fillChoices()

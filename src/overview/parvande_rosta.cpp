@@ -57,10 +57,10 @@ parvande_rosta::parvande_rosta(QWidget *parent) : QDialog(parent)
     jam->setHeadings(totalsHeadings());
     jam->setMoneyColumns(amountColumns());
 
-    print_btn = new QPushButton(QStringLiteral("چاپ"), this);
-    pdf_btn = new QPushButton(QStringLiteral("ذخيره PDF"), this);
-    excel_btn = new QPushButton(QStringLiteral("اکسل"), this);
-    close_btn = new QPushButton(QStringLiteral("خروج"), this);
+    print_btn = pushButton(QStringLiteral("چاپ"), this, [this] { print(); });
+    pdf_btn = pushButton(QStringLiteral("ذخيره PDF"), this, [this] { savePdf(); });
+    excel_btn = pushButton(QStringLiteral("اکسل"), this, [this] { exportWorkbook(); });
+    close_btn = pushButton(QStringLiteral("خروج"), this, [this] { reject(); });
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {print_btn, pdf_btn, excel_btn, close_btn})
         buttons->addWidget(b);
@@ -76,10 +76,6 @@ parvande_rosta::parvande_rosta(QWidget *parent) : QDialog(parent)
         if (source.isValid())
             openRecord(Subsystem(source.toInt()), ruydadha->currentId().toLongLong());
     });
-    connect(print_btn, &QPushButton::clicked, this, &parvande_rosta::print);
-    connect(pdf_btn, &QPushButton::clicked, this, &parvande_rosta::savePdf);
-    connect(excel_btn, &QPushButton::clicked, this, &parvande_rosta::exportWorkbook);
-    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool parvande_rosta::showVillage(const Place &village)

@@ -109,8 +109,8 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
                                  {QStringLiteral("هزينه نقشه برداري"), map_hazine = f.money("map_hazine")},
                                  {QStringLiteral("تاريخ وضعيت"), status_dat_h = f.date("status_dat_h")}});
     tamin_sal->setInputMask(QStringLiteral("0000"));
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerJob(); });
+    edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
 
     auto *estimates = new QVBoxLayout;
     estimates->addWidget(gh_chek);
@@ -152,8 +152,6 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     connect(Label40, &ClickLabel::clicked, this, &sabt_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &sabt_ins::clearContractor);
     connect(Label51, &ClickLabel::clicked, this, &sabt_ins::chooseVillage);
-    connect(ins_btn, &QPushButton::clicked, this, &sabt_ins::registerJob);
-    connect(edit_btn, &QPushButton::clicked, this, &sabt_ins::saveEdit);
 }
 
 void sabt_ins::setEstimates(bool parcel, bool hectare)

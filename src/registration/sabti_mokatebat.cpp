@@ -50,7 +50,7 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     typ = kindBox();
     post = new QLineEdit(this);
     mozo = new QLineEdit(this);
-    BitBtn1 = new QPushButton(QStringLiteral("ثبت"), this);
+    BitBtn1 = pushButton(QStringLiteral("ثبت"), this, [this] { addLetter(); });
 
     paper_no2 = new QLineEdit(this);
     paper_dat1 = new JalaliDateEdit(this);
@@ -67,17 +67,15 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     CheckBox6 = new FilterCheck(QStringLiteral("موضوع/چکيده"), {mozo2}, this);
     paper_dat1->setCaption(dateCaption);
     paper_dat2->setCaption(dateCaption);
-    BitBtn3 = new QPushButton(QStringLiteral("جستجو"), this);
+    BitBtn3 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
 
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(sabt::letterHeadings());
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("sabti_id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("ضمائم"), DBGrid1);
-    N2 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    N3 = new QAction(QStringLiteral("ذخيره ضمائم ليست"), DBGrid1);
-    DBGrid1->addActions({N1, N2, N3});
+    N1 = contextAction(DBGrid1, QStringLiteral("ضمائم"), [this] { attachments(); });
+    N2 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteLetter(); });
+    N3 = contextAction(DBGrid1, QStringLiteral("ذخيره ضمائم ليست"), [this] { saveListAttachments(); });
 
     auto *entry = new QGridLayout;
     int col = 0;
@@ -110,11 +108,6 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     layout->addLayout(count);
     layout->addWidget(DBGrid1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &sabti_mokatebat::addLetter);
-    connect(BitBtn3, &QPushButton::clicked, this, &sabti_mokatebat::search);
-    connect(N1, &QAction::triggered, this, &sabti_mokatebat::attachments);
-    connect(N2, &QAction::triggered, this, &sabti_mokatebat::deleteLetter);
-    connect(N3, &QAction::triggered, this, &sabti_mokatebat::saveListAttachments);
 }
 
 void sabti_mokatebat::load(qint64 job)

@@ -37,16 +37,14 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     mablagh = new MonEdit(this);
     mablagh_naghshe = new MonEdit(this);
     mablagh_fani = new MonEdit(this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerCredit(); });
 
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(creditGridHeadings());
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     DBGrid1->setMoneyColumns(QSet<QString>(creditMoneyColumns.begin(), creditMoneyColumns.end()));
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("اکسل"), DBGrid1);
-    N2 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addActions({N1, N2});
+    N1 = contextAction(DBGrid1, QStringLiteral("اکسل"), [this] { exportList(); });
+    N2 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCredit(); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("سال اعتبار"), tamin_sal);
@@ -75,9 +73,6 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     // Leaving the surveying part or entering the studies' part computes it too.
     rules->onLeave(mablagh_naghshe, [this] { computeShare(); });
     rules->computeOnEntry(mablagh_fani, [this] { computeShare(); });
-    connect(ins_btn, &QPushButton::clicked, this, &etebarat::registerCredit);
-    connect(N1, &QAction::triggered, this, &etebarat::exportList);
-    connect(N2, &QAction::triggered, this, &etebarat::deleteCredit);
 }
 
 void etebarat::applyRights(const PageRights &rights)

@@ -33,13 +33,6 @@ const QSet<QString> moneyColumns = {QStringLiteral("prot_mablagh"), QStringLiter
                                     QStringLiteral("por_price"), QStringLiteral("khali_price"),
                                     QStringLiteral("tajhiz_mablagh"),
                                     QStringLiteral("prot_mablagh_binofoz")};
-
-QAction *menuItem(BrowserGrid *grid, const QString &caption)
-{
-    auto *a = new QAction(caption, grid);
-    grid->addAction(a);
-    return a;
-}
 }  // namespace
 
 rep::rep(QWidget *parent) : QDialog(parent)
@@ -65,7 +58,7 @@ rep::rep(QWidget *parent) : QDialog(parent)
     CheckBox3 = new FilterCheck(QStringLiteral("بخش"), {bakhsh}, this);
     CheckBox6 = new FilterCheck(QStringLiteral("شماره قرارداد"), {prot_no}, this);
     CheckBox4 = new FilterCheck(QStringLiteral("دهستان"), {dehestan}, this);
-    BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
+    BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
     cnt2 = new QLabel(QStringLiteral("0"), this);
 
@@ -76,16 +69,15 @@ rep::rep(QWidget *parent) : QDialog(parent)
     DBGrid2->setHeadings(repStudiesHeadings());
     for (BrowserGrid *g : {DBGrid1, DBGrid2}) {
         g->setMoneyColumns(moneyColumns);
-        g->setContextMenuPolicy(Qt::ActionsContextMenu);
         // A title click sorts the whole list, not the first screen.
         connect(g->horizontalHeader(), &QHeaderView::sectionPressed, this, &rep::completeLists);
     }
-    N1 = menuItem(DBGrid1, contractPicture);
-    N2 = menuItem(DBGrid1, QStringLiteral("تصوير نقشه"));
-    N3 = menuItem(DBGrid1, QStringLiteral("خروجي اکسل"));
-    N4 = menuItem(DBGrid2, contractPicture);
-    N5 = menuItem(DBGrid2, QStringLiteral("تصوير طرح پيشنهادي"));
-    N6 = menuItem(DBGrid2, QStringLiteral("خروجي اکسل"));
+    N1 = contextAction(DBGrid1, contractPicture, [this] { viewFile(RepList::Survey, contractPicture); });
+    N2 = contextAction(DBGrid1, QStringLiteral("تصوير نقشه"), [this] { viewFile(RepList::Survey, mapPicture); });
+    N3 = contextAction(DBGrid1, QStringLiteral("خروجي اکسل"), [this] { exportList(RepList::Survey); });
+    N4 = contextAction(DBGrid2, contractPicture, [this] { viewFile(RepList::Studies, contractPicture); });
+    N5 = contextAction(DBGrid2, QStringLiteral("تصوير طرح پيشنهادي"), [this] { viewFile(RepList::Studies, proposalPicture); });
+    N6 = contextAction(DBGrid2, QStringLiteral("خروجي اکسل"), [this] { exportList(RepList::Studies); });
 
     auto *filtersBox = new QGridLayout;
     int col = 0;
@@ -124,13 +116,6 @@ rep::rep(QWidget *parent) : QDialog(parent)
     layout->addLayout(counted(QStringLiteral("مطالعات:"), cnt2));
     layout->addWidget(DBGrid2);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &rep::search);
-    connect(N1, &QAction::triggered, this, [this] { viewFile(RepList::Survey, contractPicture); });
-    connect(N2, &QAction::triggered, this, [this] { viewFile(RepList::Survey, mapPicture); });
-    connect(N3, &QAction::triggered, this, [this] { exportList(RepList::Survey); });
-    connect(N4, &QAction::triggered, this, [this] { viewFile(RepList::Studies, contractPicture); });
-    connect(N5, &QAction::triggered, this, [this] { viewFile(RepList::Studies, proposalPicture); });
-    connect(N6, &QAction::triggered, this, [this] { exportList(RepList::Studies); });
 }
 
 void rep::prepare()

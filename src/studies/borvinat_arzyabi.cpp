@@ -133,13 +133,13 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
         form->addRow(box);
     }
 
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    ins_btn2 = new QPushButton(tarh ? QStringLiteral("ثبت همه به يکباره1") : QStringLiteral("ثبت همه به يکباره"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerRow(); });
+    ins_btn2 = pushButton(tarh ? QStringLiteral("ثبت همه به يکباره1") : QStringLiteral("ثبت همه به يکباره"), this, [this] { registerAll(false); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(ins_btn2);
     if (tarh) {
-        BitBtn1 = new QPushButton(QStringLiteral("ثبت همه به يکباره2"), this);
+        BitBtn1 = pushButton(QStringLiteral("ثبت همه به يکباره2"), this, [this] { registerAll(true); });
         buttons->addWidget(BitBtn1);
     }
     buttons->addStretch();
@@ -158,20 +158,15 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("borvinat_id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     if (gis) {
-        Refresh = new QAction(QStringLiteral("Refresh"), DBGrid1);
+        Refresh = contextAction(DBGrid1, QStringLiteral("Refresh"), [this] { refreshSum(); });
         Refresh->setShortcut(Qt::Key_F5);
         Refresh->setShortcutContext(Qt::WindowShortcut);
         addAction(Refresh);
-        DBGrid1->addAction(Refresh);
     }
-    N1 = new QAction(tarh ? QStringLiteral("حذف تکي") : QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(N1);
-    if (tarh) {
-        N2 = new QAction(QStringLiteral("حذف همه"), DBGrid1);
-        DBGrid1->addAction(N2);
-    }
+    N1 = contextAction(DBGrid1, tarh ? QStringLiteral("حذف تکي") : QStringLiteral("حذف"), [this] { deleteRow(); });
+    if (tarh)
+        N2 = contextAction(DBGrid1, QStringLiteral("حذف همه"), [this] { deleteAll(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -192,15 +187,6 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     }
     if (gis)
         connect(emtiyaz->lineEdit(), &QLineEdit::returnPressed, this, &EvaluationWindow::registerRow);
-    connect(ins_btn, &QPushButton::clicked, this, &EvaluationWindow::registerRow);
-    connect(ins_btn2, &QPushButton::clicked, this, [this] { registerAll(false); });
-    if (BitBtn1)
-        connect(BitBtn1, &QPushButton::clicked, this, [this] { registerAll(true); });
-    connect(N1, &QAction::triggered, this, &EvaluationWindow::deleteRow);
-    if (N2)
-        connect(N2, &QAction::triggered, this, &EvaluationWindow::deleteAll);
-    if (Refresh)
-        connect(Refresh, &QAction::triggered, this, &EvaluationWindow::refreshSum);
 }
 
 bool EvaluationWindow::open(qint64 study, int height)

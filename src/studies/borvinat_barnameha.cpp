@@ -25,13 +25,11 @@ borvinat_barnameha::borvinat_barnameha(QWidget *parent) : QDialog(parent)
     org = new QComboBox(this);
     for (QComboBox *c : {cmt, org})
         c->setEditable(true);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { add(); });
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings({{"cmt", QStringLiteral("نام برنامه/پروژه")}, {"org", QStringLiteral("نام دستگاه اجرايي")}});
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(N1);
+    N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCurrent(); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("نام برنامه/پروژه"), cmt);
@@ -40,8 +38,6 @@ borvinat_barnameha::borvinat_barnameha(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(ins_btn);
     layout->addWidget(DBGrid1);
-    connect(ins_btn, &QPushButton::clicked, this, &borvinat_barnameha::add);
-    connect(N1, &QAction::triggered, this, &borvinat_barnameha::deleteCurrent);
 }
 
 void borvinat_barnameha::prepare(qint64 study)

@@ -136,8 +136,8 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     take(masahat_t, "masahat_t"); take(masahat_b_m, "masahat_b_m"); take(masahat_b_p, "masahat_b_p");
     take(roshd, "roshd");
     // Made after the fields, so that Tab reaches them last.
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerStudy(); });
+    edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
     auto *links = new QHBoxLayout;
     links->addWidget(Label14);
     links->addWidget(peymankar_name);
@@ -168,8 +168,6 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     };
     connect(Label14, &ClickLabel::clicked, this, &borvinat_ins::chooseContractor);
     connect(Label15, &ClickLabel::clicked, this, &borvinat_ins::clearContractor);
-    connect(ins_btn, &QPushButton::clicked, this, &borvinat_ins::registerStudy);
-    connect(edit_btn, &QPushButton::clicked, this, &borvinat_ins::saveEdit);
 }
 
 void borvinat_ins::computeFee(QLineEdit *field)

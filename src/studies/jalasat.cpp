@@ -65,19 +65,17 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
     auto *rules = new EntryForm(this, QStringLiteral("jalasat"));
     rules->enterChain({jalase_no, title, dat});
     rules->enterChain({org, shakhs});
-    BitBtn1 = new QPushButton(QStringLiteral("+"), this);
+    BitBtn1 = pushButton(QStringLiteral("+"), this, [this] { addOne(); });
     BitBtn1->setToolTip(QStringLiteral("ثبت"));
-    BitBtn3 = new QPushButton(QStringLiteral("++"), this);
+    BitBtn3 = pushButton(QStringLiteral("++"), this, [this] { addEveryOffice(); });
     BitBtn3->setToolTip(QStringLiteral("ثبت همه ادارات"));
-    BitBtn2 = new QPushButton(QStringLiteral("چاپ"), this);
+    BitBtn2 = pushButton(QStringLiteral("چاپ"), this, [this] { printSheet(); });
     hozor_sum = new QLabel(this);
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("borvinat_id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    N2 = new QAction(QStringLiteral("حذف همه"), DBGrid1);
-    DBGrid1->addActions({N1, N2});
+    N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteOne(); });
+    N2 = contextAction(DBGrid1, QStringLiteral("حذف همه"), [this] { deleteAll(); });
 
     auto *inputs = new QFormLayout;
     inputs->addRow(QStringLiteral("شماره جلسه"), jalase_no);
@@ -106,11 +104,6 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
 
     connect(dat, &QLineEdit::returnPressed, org, qOverload<>(&QWidget::setFocus));
     connect(shakhs, &QLineEdit::returnPressed, this, &jalasat::addOne);
-    connect(BitBtn1, &QPushButton::clicked, this, &jalasat::addOne);
-    connect(BitBtn3, &QPushButton::clicked, this, &jalasat::addEveryOffice);
-    connect(BitBtn2, &QPushButton::clicked, this, &jalasat::printSheet);
-    connect(N1, &QAction::triggered, this, &jalasat::deleteOne);
-    connect(N2, &QAction::triggered, this, &jalasat::deleteAll);
 }
 
 void jalasat::prepare(qint64 study)

@@ -30,7 +30,7 @@ jalasat_src::jalasat_src(QWidget *parent) : BrowserFrame(QStringLiteral("jalasat
     CheckBox5 = filterCheck(QStringLiteral("روستا"), {rosta});
     searchOnEnter({shakhs, org, city, rosta});
     emptiedOnOpening({org, shakhs});
-    BitBtn2 = new QPushButton(QStringLiteral("چاپ"), this);
+    BitBtn2 = pushButton(QStringLiteral("چاپ"), this, [this] { printSheet(); });
     countRowWidget(BitBtn2);
     DBGrid1->setHeadings(withPlaceHeadings({"city", "bakhsh", "dehestan", "rosta"}, {
         {"dat", QStringLiteral("تاريخ جلسه")}, {"org", QStringLiteral("نام اداره")}, {"shakhs", QStringLiteral("کارشناس")},
@@ -38,7 +38,6 @@ jalasat_src::jalasat_src(QWidget *parent) : BrowserFrame(QStringLiteral("jalasat
     }));
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("borvinat_id"), QStringLiteral("jalase_no"),
                                QStringLiteral("title"), QStringLiteral("khanevar"), QStringLiteral("jamiyat")});
-    connect(BitBtn2, &QPushButton::clicked, this, &jalasat_src::printSheet);
 }
 
 void jalasat_src::fillChoices()

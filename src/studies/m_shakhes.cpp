@@ -65,15 +65,13 @@ m_shakhes::m_shakhes(QWidget *parent) : QDialog(parent), guard_(studies::indicat
     cmt->setEditable(true);
     mojod = new QLineEdit(this);
     ofogh = new QLineEdit(this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    ins_btn2 = new QPushButton(QStringLiteral("ثبت همه به يکباره"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { add(); });
+    ins_btn2 = pushButton(QStringLiteral("ثبت همه به يکباره"), this, [this] { registerAll(); });
     DBGrid1 = new QTableWidget(0, 3, this);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("شرح شاخص"), mojodCaption, ofoghCaption});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setItemDelegate(new NumberDelegate(DBGrid1));
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(N1);
+    N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [] { ui().message(QStringLiteral("بي خيال")); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("شاخص"), cmt);
@@ -87,9 +85,6 @@ m_shakhes::m_shakhes(QWidget *parent) : QDialog(parent), guard_(studies::indicat
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1);
 
-    connect(ins_btn, &QPushButton::clicked, this, &m_shakhes::add);
-    connect(ins_btn2, &QPushButton::clicked, this, &m_shakhes::registerAll);
-    connect(N1, &QAction::triggered, this, [] { ui().message(QStringLiteral("بي خيال")); });
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!loading_ && previousRow >= 0 && previousRow != row)
             writeRow(previousRow);

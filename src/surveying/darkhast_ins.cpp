@@ -57,14 +57,13 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
         b->setEnabled(false);  // the browser decides the kind
         kinds->addWidget(b);
     }
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { save(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(typ);
     layout->addWidget(fields);
     layout->addWidget(ins_btn);
 
     village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod}, this);
-    connect(ins_btn, &QPushButton::clicked, this, &darkhast_ins::save);
 }
 
 void darkhast_ins::setKind(Kind kind)

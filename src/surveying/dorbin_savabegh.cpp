@@ -28,8 +28,8 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
     sharh = new QPlainTextEdit(this);
     Edit_filename = new QLineEdit(this);
     Edit_filename->setReadOnly(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Browse..."), this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    BitBtn1 = pushButton(QStringLiteral("Browse..."), this, [this] { browse(); });
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerEvent(); });
     auto *document = new QGroupBox(QStringLiteral("تصوير مستند"), this);
     auto *file = new QHBoxLayout(document);
     file->addWidget(Edit_filename);
@@ -40,8 +40,6 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("شرح"), sharh);
     form->addRow(document);
     form->addRow(ins_btn);
-    connect(BitBtn1, &QPushButton::clicked, this, &dorbin_savabegh::browse);
-    connect(ins_btn, &QPushButton::clicked, this, &dorbin_savabegh::registerEvent);
 }
 
 bool dorbin_savabegh::open(qint64 camera)

@@ -42,9 +42,7 @@ dorbin_src::dorbin_src(QWidget *parent)
     DBGrid2->setHeadings(
         {{"dat", QStringLiteral("تاريخ")}, {"cmt", QStringLiteral("توضيحات")}, {"pictyp", QStringLiteral("نوع ضميمه")}});
     DBGrid2->setHiddenColumns({QStringLiteral("id"), QStringLiteral("dorbin_id")});
-    DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N7 = new QAction(QStringLiteral("حذف"), DBGrid2);
-    DBGrid2->addAction(N7);
+    N7 = contextAction(DBGrid2, QStringLiteral("حذف"), [this] { deleteEvent(); });
     sharh = new QPlainTextEdit(this);
     sharh->setReadOnly(true);
     auto *events = new QHBoxLayout;
@@ -64,7 +62,6 @@ dorbin_src::dorbin_src(QWidget *parent)
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &dorbin_src::listEvents);
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &dorbin_src::showEventText);
     connect(DBGrid2, &QAbstractItemView::clicked, this, &dorbin_src::openEvent);
-    connect(N7, &QAction::triggered, this, &dorbin_src::deleteEvent);
     connect(&windows::get<dorbin_ins>(), &dorbin_ins::saved, this, &dorbin_src::search);
     connect(&windows::get<dorbin_savabegh>(), &dorbin_savabegh::saved, this, &dorbin_src::listEvents);
 }

@@ -42,13 +42,11 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
     emtiyaz = new QLineEdit(this);
     sayer = new QLineEdit(this);
     emtiyaz_sum = new QLabel(this);
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerRow(); });
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("naghshe_id")});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    N1 = new QAction(QStringLiteral("حذف"), DBGrid1);
-    DBGrid1->addAction(N1);
+    N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteRow(); });
     for (QLineEdit *number : {emtiyaz_top, emtiyaz})
         number->setLayoutDirection(Qt::LeftToRight);
 
@@ -78,8 +76,6 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
     rules->enterChain({cmt, emtiyaz});
     rules->enterChain({keifiyat}, registers);
     rules->enterChain({sayer}, registers);
-    connect(ins_btn, &QPushButton::clicked, this, &naghshe_arzyabi::registerRow);
-    connect(N1, &QAction::triggered, this, &naghshe_arzyabi::deleteRow);
 }
 
 bool naghshe_arzyabi::open(qint64 project)

@@ -109,8 +109,8 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
                                {QStringLiteral("جريمه تاخير (درصد)"), jarime = f.text("jarime")},
                                {QStringLiteral("هزينه نقشه برداري"), pardakhti = f.text("pardakhti")},
                                {QStringLiteral("تاريخ استرداد حسن انجام کار"), hosn_dat = f.date("hosn_dat")}});
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerProject(); });
+    edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
     tamin_sal->setInputMask(QStringLiteral("0000"));
     peymankar->setEnabled(false);
     // Village captions rewrite the Arabic kaf of their column in the registry.
@@ -165,8 +165,6 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     connect(Label40, &ClickLabel::clicked, this, &naghshe_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &naghshe_ins::clearContractor);
     connect(Label51, &ClickLabel::clicked, this, [this] { village_->pickFromRegistry(); });
-    connect(ins_btn, &QPushButton::clicked, this, &naghshe_ins::registerProject);
-    connect(edit_btn, &QPushButton::clicked, this, &naghshe_ins::saveEdit);
 }
 
 void naghshe_ins::showVillage(const Village &v)

@@ -68,11 +68,11 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
         ramz->setEchoMode(QLineEdit::Password);
         form->addRow(QStringLiteral("شرح ضميمه"), Combo_type);
         form->addRow(QStringLiteral("رمز ضميمه جهت دسترسي"), ramz);
-        ins_btn = new QPushButton(QStringLiteral("انتخاب و ثبت ضميمه (Browse)"), this);
+        ins_btn = pushButton(QStringLiteral("انتخاب و ثبت ضميمه (Browse)"), this, [this] { add(); });
     } else {
         cmt = descriptionBox(table.descriptionWidth(), true, this);
         form->addRow(table.descriptionLabel, cmt);
-        ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
+        ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { add(); });
     }
     Shape1 = new StatusMarker(this);
     Shape1->setVisible(!program);
@@ -102,26 +102,21 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
     layout->addLayout(buttons);
     if (table.kind == AttachmentKind::Document) {
         src = new QLineEdit(this);
-        BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
+        BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
         auto *searchRow = new QHBoxLayout;
         searchRow->addWidget(new QLabel(QStringLiteral("جستجوي شرح مستند:"), this));
         searchRow->addWidget(src, 1);
         searchRow->addWidget(BitBtn1);
         layout->addLayout(searchRow);
-        connect(BitBtn1, &QPushButton::clicked, this, &AttachmentWindow::search);
     }
 
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(listHeadings);
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("pk"), table.owner()});
-    N1 = new QAction(QStringLiteral("حذف"), this);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addAction(N1);
+    N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCurrent(); });
     layout->addWidget(DBGrid1, 1);
     resize(640, 480);
 
-    connect(ins_btn, &QPushButton::clicked, this, &AttachmentWindow::add);
-    connect(N1, &QAction::triggered, this, &AttachmentWindow::deleteCurrent);
     connect(DBGrid1, &QTableView::clicked, this, &AttachmentWindow::saveCurrent);
     if (program)
         connect(Combo_type, &QComboBox::activated, this, &AttachmentWindow::refresh);

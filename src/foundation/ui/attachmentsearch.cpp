@@ -38,9 +38,8 @@ AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, co
     CheckBox7 = filterCheck(QStringLiteral("سال تامين اعتبار"), {tamin_sal});
     emptiedOnOpening({cmt, city, rosta, nameBox, prot_no, tamin_sal});
     notSearchedOnOpening();
-    BitBtn2 = new QPushButton(QStringLiteral("ذخيره همه ضمائم ليست بالا"), this);
+    BitBtn2 = pushButton(QStringLiteral("ذخيره همه ضمائم ليست بالا"), this, [this] { saveAll(); });
     countRowWidget(BitBtn2);
-    connect(BitBtn2, &QPushButton::clicked, this, &AttachmentSearch::saveAll);
 }
 
 void AttachmentSearch::open()

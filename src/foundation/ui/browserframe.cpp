@@ -34,7 +34,7 @@ BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *p
     setWindowTitle(title);
     setLayoutDirection(Qt::RightToLeft);
 
-    BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
+    BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
     DBGrid1 = new BrowserGrid(this);
 
@@ -50,7 +50,6 @@ BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *p
     layout_->addLayout(countRow_);
     layout_->addWidget(DBGrid1, 1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &BrowserFrame::search);
 }
 
 QMenu *BrowserFrame::menu(const QString &caption, Needs needs, QMenu *parent)
@@ -86,10 +85,7 @@ QAction *BrowserFrame::closeItem(const QString &caption, QMenu *menu)
 
 QAction *BrowserFrame::contextItem(const QString &caption, std::function<void()> handler, Needs needs)
 {
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *a = new QAction(caption, DBGrid1);
-    DBGrid1->addAction(a);
-    connect(a, &QAction::triggered, this, std::move(handler));
+    QAction *a = contextAction(DBGrid1, caption, std::move(handler));
     if (needs != Needs::Always)
         switched_.append({a, needs});
     return a;

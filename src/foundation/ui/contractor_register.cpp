@@ -6,6 +6,7 @@
 #include "dm.h"
 #include "entryform.h"
 #include "interaction.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -190,10 +191,8 @@ void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWid
     for (QWidget *w : left)
         leftColumn->addWidget(w);
     // Made after the fields, so that Tab reaches them last.
-    ins_btn = new QPushButton(QStringLiteral("ثبت"), this);
-    edit_btn = new QPushButton(QStringLiteral("ويرايش"), this);
-    connect(ins_btn, &QPushButton::clicked, this, &ContractorEntry::insert);
-    connect(edit_btn, &QPushButton::clicked, this, &ContractorEntry::edit);
+    ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { insert(); });
+    edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { edit(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(edit_btn);

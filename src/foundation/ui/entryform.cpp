@@ -358,14 +358,12 @@ std::pair<QPushButton *, QPushButton *> EntryForm::saveButtons(QBoxLayout *layou
                                                                std::function<void()> edit)
 {
     QWidget *window = layout->parentWidget();
-    auto *insertButton = new QPushButton(QStringLiteral("ثبت"), window);
-    auto *editButton = new QPushButton(QStringLiteral("ويرايش"), window);
+    QPushButton *insertButton = pushButton(QStringLiteral("ثبت"), window, std::move(insert));
+    QPushButton *editButton = pushButton(QStringLiteral("ويرايش"), window, std::move(edit));
     auto *row = new QHBoxLayout;
     row->addWidget(insertButton);
     row->addWidget(editButton);
     layout->addLayout(row);
-    connect(insertButton, &QPushButton::clicked, window, std::move(insert));
-    connect(editButton, &QPushButton::clicked, window, std::move(edit));
     return {insertButton, editButton};
 }
 

@@ -55,23 +55,19 @@ std::optional<QString> FilterCheck::entry(const QWidget *input) const
 FilterList::FilterList(const QString &caption, QWidget *input_, const QString &removeCaption, QWidget *parent)
     : QObject(parent), input(input_)
 {
-    add = new QPushButton(QStringLiteral("+"), parent);
+    add = pushButton(QStringLiteral("+"), parent, [this] { append(typedText(input)); });
     show = new QCheckBox(parent);
     list = new QListWidget(parent);
     list->setFixedHeight(56);
     list->hide();
     check = new FilterCheck(caption, {input, add, show}, parent);
-    remove = new QAction(removeCaption, list);
-    list->addAction(remove);
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    remove = contextAction(list, removeCaption, [this] { delete list->currentItem(); });
     connect(check, &QCheckBox::toggled, this, [this] {
         list->hide();
         list->clear();
         show->setChecked(false);
     });
-    connect(add, &QPushButton::clicked, this, [this] { append(typedText(input)); });
     connect(show, &QCheckBox::toggled, list, &QWidget::setVisible);
-    connect(remove, &QAction::triggered, this, [this] { delete list->currentItem(); });
 }
 
 std::optional<QStringList> FilterList::entries() const

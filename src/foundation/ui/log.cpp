@@ -64,7 +64,7 @@ log::log(QWidget *parent) : QDialog(parent)
     CheckBox5 = new FilterCheck(QStringLiteral("IP"), {ip}, this);
 
     cnt = new QLabel(QStringLiteral("0"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("جستجو"), this);
+    BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SpeedButton1->setToolTip(QStringLiteral("اکسل"));
@@ -98,7 +98,6 @@ log::log(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1, 1);
     resize(900, 600);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &log::search);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { DBGrid1->exportList(exportHeadings); });
 }
 

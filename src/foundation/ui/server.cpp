@@ -72,8 +72,11 @@ server::server(QWidget *parent) : QDialog(parent)
         mode->setCurrentText(QStringLiteral("require"));
     }
 
-    Button1 = new QPushButton(QStringLiteral("تاييد"), this);
-    Button2 = new QPushButton(QStringLiteral("خاتمه"), this);
+    Button1 = pushButton(QStringLiteral("تاييد"), this, [this] { confirm(); });
+    Button2 = pushButton(QStringLiteral("خاتمه"), this, [this] {
+        reject();
+        QCoreApplication::exit(0);
+    });
     Label9 = new ClickLabel(QStringLiteral(". . ."), this);
 
     auto column = [this](const QString &title, QLineEdit *srv, QLineEdit *db, QLineEdit *user, QLineEdit *pass,
@@ -151,11 +154,6 @@ server::server(QWidget *parent) : QDialog(parent)
     DataBase2->setText(QStringLiteral("protocol"));
     UserName2->setText(QStringLiteral("sa"));
 
-    connect(Button1, &QPushButton::clicked, this, &server::confirm);
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        reject();
-        QCoreApplication::exit(0);
-    });
     connect(Label9, &ClickLabel::clicked, this, &server::builderRequested);
 }
 

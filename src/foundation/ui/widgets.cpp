@@ -5,8 +5,10 @@
 #include "interaction.h"
 #include "text.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace bv {
 
@@ -139,6 +141,22 @@ void showStoredValue(QComboBox *box, const QString &stored)
         box->setItemData(at, true, storedOnlyRole);
     }
     box->setCurrentIndex(at);
+}
+
+QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick)
+{
+    auto *button = new QPushButton(caption, parent);
+    QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
+    return button;
+}
+
+QAction *contextAction(QWidget *view, const QString &caption, std::function<void()> onTrigger)
+{
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *action = new QAction(caption, view);
+    view->addAction(action);
+    QObject::connect(action, &QAction::triggered, view, std::move(onTrigger));
+    return action;
 }
 
 }  // namespace bv

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
+class QPushButton;
 
 namespace bv {
 
@@ -57,6 +59,11 @@ bool showingDbErrors(const std::function<void()> &action);
 // database error is shown and refuses too. When written, `done` is said
 // (when not empty). True when written.
 bool saveShowing(const std::function<bool()> &write, const QString &done = {});
+
+// A button of `parent` that runs `onClick` when clicked.
+QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick);
+// An item of `view`'s context menu that runs `onTrigger`.
+QAction *contextAction(QWidget *view, const QString &caption, std::function<void()> onTrigger);
 
 // A list box the user may also type into, with its items.
 QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});
