@@ -153,12 +153,8 @@ void etebarat::deleteCredit()
     mablagh->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh"))));
     mablagh_naghshe->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_naghshe"))));
     mablagh_fani->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_fani"))));
-    bool found = false;
-    if (!showingDbErrors(
-            [&] { found = reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong()); }))
-        return;
-    reread();
-    reportDelete(found);
+    if (deleteShowing([&] { return reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong()); }))
+        reread();
 }
 
 void etebarat::exportList()

@@ -449,10 +449,8 @@ void EvaluationWindow::deleteRow()
     if (!id.isValid() || !N1->isEnabled())
         return;
     showEntry(studies::entryOfRow(kind_, DBGrid1->currentRow()));
-    bool found = false;
-    if (!showingDbErrors([&] { found = studies::deleteEvaluation(dm().main(), kind_, id.toLongLong()); }))
+    if (!deleteShowing([&] { return studies::deleteEvaluation(dm().main(), kind_, id.toLongLong()); }))
         return;
-    reportDelete(found);
     refreshSum();
     refresh();
 }

@@ -81,11 +81,8 @@ void borvinat_barnameha::deleteCurrent()
         return;
     showStoredValue(cmt, DBGrid1->currentValue(QStringLiteral("cmt")).toString());
     showStoredValue(org, DBGrid1->currentValue(QStringLiteral("org")).toString());
-    bool found = false;
-    if (!showingDbErrors([&] { found = studies::deleteProgramme(dm().main(), id.toLongLong()); }))
-        return;
-    reportDelete(found);
-    refresh();
+    if (deleteShowing([&] { return studies::deleteProgramme(dm().main(), id.toLongLong()); }))
+        refresh();
 }
 
 }  // namespace bv

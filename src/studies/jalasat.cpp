@@ -183,22 +183,16 @@ void jalasat::deleteOne()
         return;
     showStoredValue(org, DBGrid1->currentValue(QStringLiteral("org")).toString());
     shakhs->setText(DBGrid1->currentValue(QStringLiteral("shakhs")).toString());
-    bool found = false;
-    if (!showingDbErrors([&] { found = studies::deleteGuest(dm().main(), id.toLongLong()); }))
-        return;
-    reportDelete(found);
-    refresh();
+    if (deleteShowing([&] { return studies::deleteGuest(dm().main(), id.toLongLong()); }))
+        refresh();
 }
 
 void jalasat::deleteAll()
 {
     if (DBGrid1->rowCount() == 0 || !ui().question(QStringLiteral("همه ميهمانان جلسات اين طرح حذف شوند؟")))
         return;
-    int deleted = 0;
-    if (!showingDbErrors([&] { deleted = studies::deleteAllGuests(dm().main(), study_); }))
-        return;
-    reportDelete(deleted > 0);
-    refresh();
+    if (deleteShowing([&] { return studies::deleteAllGuests(dm().main(), study_) > 0; }))
+        refresh();
 }
 
 void jalasat::printSheet()

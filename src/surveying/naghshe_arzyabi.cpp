@@ -175,11 +175,8 @@ void naghshe_arzyabi::deleteRow()
     emtiyaz->setText(survey::scoreText(row.value(QStringLiteral("emtiyaz"))));
     showStoredValue(keifiyat, row.value(QStringLiteral("keifiyat")).toString());
     sayer->setText(row.value(QStringLiteral("sayer")).toString());
-    bool found = false;
-    if (!showingDbErrors([&] { found = survey::deleteEvaluation(dm().main(), id.toLongLong()); }))
-        return;
-    reportDelete(found);
-    refresh();
+    if (deleteShowing([&] { return survey::deleteEvaluation(dm().main(), id.toLongLong()); }))
+        refresh();
 }
 
 }  // namespace bv

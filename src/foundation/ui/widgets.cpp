@@ -3,6 +3,7 @@
 #include "dateedit.h"
 #include "db.h"
 #include "interaction.h"
+#include "rowguard.h"
 #include "text.h"
 
 #include <QAction>
@@ -102,6 +103,15 @@ bool saveShowing(const std::function<bool()> &write, const QString &done)
         return false;
     if (!done.isEmpty())
         ui().message(done);
+    return true;
+}
+
+bool deleteShowing(const std::function<bool()> &remove)
+{
+    bool found = false;
+    if (!showingDbErrors([&] { found = remove(); }))
+        return false;
+    reportDelete(found);
     return true;
 }
 
