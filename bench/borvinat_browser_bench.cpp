@@ -5,6 +5,7 @@
 // alternate after a warm-up). SQLite always; PostgreSQL too when
 // BORVINAT_TEST_PG names a cluster. The attachment search over the sample's
 // files of those studies is timed the same way. Prints a table; never fails.
+#include "attachment_listing.h"
 #include "bench_support.h"
 #include "borvinat_pic_search.h"
 #include "borvinat_search.h"
@@ -95,18 +96,19 @@ void run(const QString &engine, Db &db, QTextStream &out)
         const bool all = whole;
         for (const auto &[name, filters] : picCases) {
             const Conditions c = picConditions(db.dialect(), filters);
-            const QString list = all ? picListSql(c) : db.dialect().firstRows(picListSql(c), firstScreen);
+            const QString listSql = ownedAttachmentListSql(attachment::borvinat_pic(), c);
+            const QString list = all ? listSql : db.dialect().firstRows(listSql, firstScreen);
             bench::timeAgainstBare(
                 out, name, rounds,
                 [&] {
                     if (all)
-                        return int(searchPics(db, c).size());
-                    countPics(db, c);
-                    return int(searchPics(db, c, firstScreen).size());
+                        return int(listOwnedAttachments(db, attachment::borvinat_pic(), c).size());
+                    countOwnedAttachments(db, attachment::borvinat_pic(), c);
+                    return int(listOwnedAttachments(db, attachment::borvinat_pic(), c, firstScreen).size());
                 },
                 [&] {
                     if (!all)
-                        bench::bareSelect(db, picCountSql(c), c.values());
+                        bench::bareSelect(db, ownedAttachmentCountSql(attachment::borvinat_pic(), c), c.values());
                     bench::bareSelect(db, list, c.values());
                 });
         }

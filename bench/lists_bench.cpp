@@ -10,6 +10,7 @@
 // BORVINAT_BENCH_ENGINE (SQLite or PostgreSQL) measures one engine alone, and
 // BORVINAT_BENCH_LISTS (words, comma-separated) only the lists whose names
 // contain one of them: a word no list has only fills the databases.
+#include "attachment_listing.h"
 #include "appsetup.h"
 #include "bench_support.h"
 #include "borvinat_pic_search.h"
@@ -268,16 +269,16 @@ std::vector<ListCase> cases(const Db &db)
         counted(QStringLiteral("cameras"), c, survey::cameraCountSql(c), survey::cameraListSql(c),
                 survey::countCameras, survey::listCameras);
     }
-    {
-        const Conditions c = survey::attachmentConditions(d, {}, admin);
-        counted(QStringLiteral("survey attachments"), c, survey::attachmentCountSql(c), survey::attachmentListSql(c),
-                survey::countAttachments, survey::searchAttachments);
-    }
-    {
-        const Conditions c = studies::picConditions(d, {});
-        counted(QStringLiteral("study attachments"), c, studies::picCountSql(c), studies::picListSql(c),
-                studies::countPics, studies::searchPics);
-    }
+    const auto attachmentsOf = [&](const QString &name, const AttachmentTable &table, const Conditions &c) {
+        counted(name, c, ownedAttachmentCountSql(table, c), ownedAttachmentListSql(table, c),
+                [&table](const Db &db, const Conditions &c) { countOwnedAttachments(db, table, c); },
+                [&table](const Db &db, const Conditions &c, int limit) {
+                    return listOwnedAttachments(db, table, c, limit);
+                });
+    };
+    attachmentsOf(QStringLiteral("survey attachments"), attachment::naghshe_pic(),
+                  survey::attachmentConditions(d, {}, admin));
+    attachmentsOf(QStringLiteral("study attachments"), attachment::borvinat_pic(), studies::picConditions(d, {}));
     {
         // The meeting search shows its first screen, then counts and reads the rest.
         const Conditions c = studies::meetingConditions(d, {});

@@ -4,6 +4,7 @@
 // client library on the same connection: one warm-up run, then measured and
 // bare runs alternately, medians printed. SQLite always; PostgreSQL too when
 // BORVINAT_TEST_PG names a cluster. Prints a table; never fails.
+#include "attachment_listing.h"
 #include "bench_support.h"
 #include "db.h"
 #include "naghshe_pic_search.h"
@@ -60,22 +61,24 @@ void run(const QString &engine, Db &db, QTextStream &out)
     for (const auto &[name, filters] : cases) {
         const Conditions c = attachmentConditions(db.dialect(), filters, admin);
         int rows = 0;
-        countAttachments(db, c);
-        searchAttachments(db, c);
+        countOwnedAttachments(db, attachment::naghshe_pic(), c);
+        listOwnedAttachments(db, attachment::naghshe_pic(), c);
         // What the window shows at once: the count and the first screen of
         // rows; the whole list follows when it is idle.
         std::vector<double> screen, screenBare, list, listBare;
         for (int i = 0; i < runs; ++i) {
             screen.push_back(timed([&] {
-                rows = countAttachments(db, c);
-                searchAttachments(db, c, firstScreen);
+                rows = countOwnedAttachments(db, attachment::naghshe_pic(), c);
+                listOwnedAttachments(db, attachment::naghshe_pic(), c, firstScreen);
             }));
             screenBare.push_back(timed([&] {
-                bench::bareSelect(db, attachmentCountSql(c), c.values());
-                bench::bareSelect(db, db.dialect().firstRows(attachmentListSql(c), firstScreen), c.values());
+                bench::bareSelect(db, ownedAttachmentCountSql(attachment::naghshe_pic(), c), c.values());
+                bench::bareSelect(db, db.dialect().firstRows(ownedAttachmentListSql(attachment::naghshe_pic(), c), firstScreen),
+                                  c.values());
             }));
-            list.push_back(timed([&] { searchAttachments(db, c); }));
-            listBare.push_back(timed([&] { bench::bareSelect(db, attachmentListSql(c), c.values()); }));
+            list.push_back(timed([&] { listOwnedAttachments(db, attachment::naghshe_pic(), c); }));
+            listBare.push_back(
+                timed([&] { bench::bareSelect(db, ownedAttachmentListSql(attachment::naghshe_pic(), c), c.values()); }));
         }
         out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
                    .arg(name.leftJustified(14))

@@ -22,7 +22,7 @@ const Headings &headings()
 }  // namespace
 
 borvinat_pic__src::borvinat_pic__src(QWidget *parent)
-    : AttachmentSearch(QStringLiteral("borvinat_pic__src"), QStringLiteral("جستجو در ضمائم مطالعات"),
+    : AttachmentSearch(attachment::borvinat_pic(), QStringLiteral("borvinat_pic__src"), QStringLiteral("جستجو در ضمائم مطالعات"),
                        QStringLiteral("نام مشاور تهيه طرح"), QStringLiteral("ذخيره همه ضمائم ليست بالا"),
                        studies::saveAllPics, parent)
 {
@@ -42,11 +42,9 @@ studies::PicFilters borvinat_pic__src::filters() const
             CheckBox4->entry(), CheckBox5->entry(), CheckBox7->entry()};
 }
 
-std::optional<Listing> borvinat_pic__src::listing(const Db &db)
+Conditions borvinat_pic__src::conditions(const Dialect &dialect) const
 {
-    const Conditions c = studies::picConditions(db.dialect(), filters());
-    return Listing{0, studies::searchPics(db, c, firstScreenRows), [c] { return studies::searchPics(dm().main(), c); },
-                   [c](const Db &db) { return qint64(studies::countPics(db, c)); }};
+    return studies::picConditions(dialect, filters());
 }
 
 }  // namespace bv

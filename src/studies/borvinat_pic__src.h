@@ -16,7 +16,7 @@ public:
     QLineEdit *tarh_moshaver_name;
 
 protected:
-    std::optional<Listing> listing(const Db &db) override;
+    Conditions conditions(const Dialect &dialect) const override;
     void fillChoices() override;
 };
 

@@ -1,6 +1,6 @@
 #include "borvinat_pic_search.h"
 
-#include "attachment_listing.h"
+#include "attachments.h"
 
 namespace bv::studies {
 
@@ -29,26 +29,6 @@ Conditions picConditions(const Dialect &dialect, const PicFilters &f)
         if (*text)
             c.contains(QString::fromLatin1(column), **text);
     return c;
-}
-
-QString picCountSql(const Conditions &conditions)
-{
-    return ownedAttachmentCountSql(attachment::borvinat_pic(), conditions);
-}
-
-QString picListSql(const Conditions &conditions)
-{
-    return ownedAttachmentListSql(attachment::borvinat_pic(), conditions);
-}
-
-int countPics(const Db &db, const Conditions &conditions)
-{
-    return countOwnedAttachments(db, attachment::borvinat_pic(), conditions);
-}
-
-ListRows searchPics(const Db &db, const Conditions &conditions, int limit)
-{
-    return listOwnedAttachments(db, attachment::borvinat_pic(), conditions, limit);
 }
 
 QString picSavedPath(const QString &prefix, int number, const QString &city, const QString &rosta, const QString &cmt,

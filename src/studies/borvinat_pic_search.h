@@ -17,14 +17,9 @@ struct PicFilters {
     std::optional<QString> cmt, city, rosta, tarh_moshaver_name, prot_no, tamin_sal;
 };
 
+// The filters for the search over the attachments of
+// `attachment::borvinat_pic()` with their studies.
 Conditions picConditions(const Dialect &dialect, const PicFilters &filters);
-QString picCountSql(const Conditions &conditions);
-// The attachments with their study's columns, without the files: `id`,
-// `borvinat_id`, `cmt`, `pictyp`, the study's place, then its other columns.
-QString picListSql(const Conditions &conditions);
-int countPics(const Db &db, const Conditions &conditions);
-// Its first `limit` rows only when a limit is given.
-ListRows searchPics(const Db &db, const Conditions &conditions, int limit = 0);
 
 // Row `number` saved under the chosen `prefix`: prefix + number +
 // "city_rosta_cmt__" + extension, in the prefix's folder.

@@ -10,7 +10,7 @@
 namespace bv {
 
 naghshe_pic__src::naghshe_pic__src(QWidget *parent)
-    : AttachmentSearch(QStringLiteral("naghshe_pic__src"), QStringLiteral("جستجو در ضمائم نقشه برداري"),
+    : AttachmentSearch(attachment::naghshe_pic(), QStringLiteral("naghshe_pic__src"), QStringLiteral("جستجو در ضمائم نقشه برداري"),
                        QStringLiteral("پيمانکار"), QStringLiteral("ذخيره همه ضمائم"), survey::saveAllAttachments,
                        parent)
 {
@@ -39,12 +39,9 @@ survey::AttachmentFilters naghshe_pic__src::filters() const
             CheckBox4->entry(), CheckBox5->entry(), CheckBox7->entry()};
 }
 
-std::optional<Listing> naghshe_pic__src::listing(const Db &db)
+Conditions naghshe_pic__src::conditions(const Dialect &dialect) const
 {
-    const Conditions c = survey::attachmentConditions(db.dialect(), filters(), session());
-    return Listing{0, survey::searchAttachments(db, c, firstScreenRows),
-                   [c] { return survey::searchAttachments(dm().main(), c); },
-                   [c](const Db &db) { return qint64(survey::countAttachments(db, c)); }};
+    return survey::attachmentConditions(dialect, filters(), session());
 }
 
 void naghshe_pic__src::saveCurrent(bool listed)

@@ -23,7 +23,7 @@ public:
     QAction *N1;
 
 protected:
-    std::optional<Listing> listing(const Db &db) override;
+    Conditions conditions(const Dialect &dialect) const override;
     void fillChoices() override;
 };
 

@@ -1,6 +1,5 @@
 #include "naghshe_pic_search.h"
 
-#include "attachment_listing.h"
 #include "attachments.h"
 #include "filesafety.h"
 #include "naghshe_evaluation.h"
@@ -32,26 +31,6 @@ Conditions attachmentConditions(const Dialect &dialect, const AttachmentFilters 
         if (*text)
             c.contains(QString::fromLatin1(column), **text);
     return c;
-}
-
-QString attachmentCountSql(const Conditions &conditions)
-{
-    return ownedAttachmentCountSql(attachment::naghshe_pic(), conditions);
-}
-
-QString attachmentListSql(const Conditions &conditions)
-{
-    return ownedAttachmentListSql(attachment::naghshe_pic(), conditions);
-}
-
-int countAttachments(const Db &db, const Conditions &conditions)
-{
-    return countOwnedAttachments(db, attachment::naghshe_pic(), conditions);
-}
-
-ListRows searchAttachments(const Db &db, const Conditions &conditions, int limit)
-{
-    return listOwnedAttachments(db, attachment::naghshe_pic(), conditions, limit);
 }
 
 QStringList placeChoices(const Db &db, Place place)

@@ -17,16 +17,9 @@ struct AttachmentFilters {
     std::optional<QString> cmt, city, rosta, peymankar, prot_no, tamin_sal;
 };
 
-// The filters in their order, within the user's counties.
+// The filters in their order, within the user's counties, for the search
+// over the attachments of `attachment::naghshe_pic()` with their projects.
 Conditions attachmentConditions(const Dialect &dialect, const AttachmentFilters &filters, const Session &user);
-int countAttachments(const Db &db, const Conditions &conditions);
-// The statements of the count and the list.
-QString attachmentCountSql(const Conditions &conditions);
-QString attachmentListSql(const Conditions &conditions);
-// The attachments with their project's columns, without the files: `id`,
-// `naghshe_id`, `cmt`, `pictyp`, then the project's columns but its id and remarks.
-// Its first `limit` rows only when a limit is given.
-ListRows searchAttachments(const Db &db, const Conditions &conditions, int limit = 0);
 
 // The distinct counties or villages of the village registry in Persian
 // alphabetical order, as the filters offer them.

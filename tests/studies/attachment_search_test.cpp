@@ -1,3 +1,4 @@
+#include "attachment_listing.h"
 #include "admin_fixture.h"
 #include "borvinat_pic__src.h"
 #include "borvinat_pic_search.h"
@@ -44,8 +45,9 @@ TEST(StudyPicSearchRules, SavedNamesAndStatements)
     EXPECT_TRUE(c.sql().contains("borvinat.etebar_sal"));
     EXPECT_FALSE(c.sql().contains("dastrasi2"));
     static const QRegularExpression file(QStringLiteral("(^|[^\\w])pic([^\\w]|$)"));
-    EXPECT_FALSE(file.match(picListSql(c)).hasMatch()) << picListSql(c).toStdString();
-    EXPECT_FALSE(file.match(picCountSql(c)).hasMatch());
+    const QString list = ownedAttachmentListSql(attachment::borvinat_pic(), c);
+    EXPECT_FALSE(file.match(list).hasMatch()) << list.toStdString();
+    EXPECT_FALSE(file.match(ownedAttachmentCountSql(attachment::borvinat_pic(), c)).hasMatch());
 }
 
 class StudyPicSearchTest : public AdminTest {

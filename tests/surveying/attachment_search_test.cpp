@@ -1,3 +1,4 @@
+#include "attachment_listing.h"
 #include "admin_fixture.h"
 #include "browsergrid.h"
 #include "filters.h"
@@ -49,8 +50,9 @@ TEST(AttachmentSearchRules, ListsNeverSelectTheFiles)
     for (const AttachmentFilters &f : {AttachmentFilters{}, all}) {
         const Conditions c = attachmentConditions(*dialect, f, clerk);
         static const QRegularExpression file(QStringLiteral("(^|[^\\w])pic([^\\w]|$)"));
-        EXPECT_FALSE(file.match(attachmentListSql(c)).hasMatch()) << attachmentListSql(c).toStdString();
-        EXPECT_FALSE(file.match(attachmentCountSql(c)).hasMatch());
+        const QString list = ownedAttachmentListSql(attachment::naghshe_pic(), c);
+        EXPECT_FALSE(file.match(list).hasMatch()) << list.toStdString();
+        EXPECT_FALSE(file.match(ownedAttachmentCountSql(attachment::naghshe_pic(), c)).hasMatch());
     }
     // Every filter's text is bound, in the order of the filters, after the county scope.
     const Conditions c = attachmentConditions(*dialect, all, clerk);
@@ -145,10 +147,10 @@ TEST_P(AttachmentSearchTest, MapPicturesOfEveryProjectWithoutTheirContents)
     db().exec("INSERT INTO dastrasi2 (user_id, cmt) VALUES (77, ?)", {county});
     AttachmentFilters none;
     const Conditions scoped = attachmentConditions(db().dialect(), none, clerk);
-    const ResultSet clerkRows = searchAttachments(db(), scoped);
+    const ResultSet clerkRows = listOwnedAttachments(db(), attachment::naghshe_pic(), scoped);
     for (int r = 0; r < clerkRows.size(); ++r)
         EXPECT_EQ(clerkRows.value(r, "city").toString(), county);
-    EXPECT_EQ(countAttachments(db(), scoped), clerkRows.size());
+    EXPECT_EQ(countOwnedAttachments(db(), attachment::naghshe_pic(), scoped), clerkRows.size());
     EXPECT_GT(clerkRows.size(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "attachmentsearch.h"
 
+#include "attachment_listing.h"
 #include "dm.h"
 #include "filters.h"
 #include "interaction.h"
@@ -14,9 +15,11 @@
 
 namespace bv {
 
-AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, const QString &nameCaption,
-                                   QString saveCaption, SaveListed saveListed, QWidget *parent)
-    : BrowserFrame(name, title, parent), saveCaption_(std::move(saveCaption)), saveListed_(std::move(saveListed))
+AttachmentSearch::AttachmentSearch(const AttachmentTable &table, const QString &name, const QString &title,
+                                   const QString &nameCaption, QString saveCaption, SaveListed saveListed,
+                                   QWidget *parent)
+    : BrowserFrame(name, title, parent), table_(table), saveCaption_(std::move(saveCaption)),
+      saveListed_(std::move(saveListed))
 {
     warning = new QLabel(QStringLiteral("تذکر بسيار مهم:حتما فيلترهايي از بالا را انتخاب نماييد، در غير اينصورت بدليل حجم داده ها ممکن است پروسه جستجو و ذخيره سازي بسيار طول بکشد و سيستم شما براي مدتي از کار بيافتد"), this);
     warning->setWordWrap(true);
@@ -40,6 +43,15 @@ AttachmentSearch::AttachmentSearch(const QString &name, const QString &title, co
     notSearchedOnOpening();
     BitBtn2 = pushButton(QStringLiteral("ذخيره همه ضمائم ليست بالا"), this, [this] { saveAll(); });
     countRowWidget(BitBtn2);
+}
+
+std::optional<Listing> AttachmentSearch::listing(const Db &db)
+{
+    const Conditions c = conditions(db.dialect());
+    const AttachmentTable &table = table_;
+    return Listing{0, listOwnedAttachments(db, table, c, firstScreenRows),
+                   [&table, c] { return listOwnedAttachments(dm().main(), table, c); },
+                   [&table, c](const Db &db) { return qint64(countOwnedAttachments(db, table, c)); }};
 }
 
 void AttachmentSearch::open()
