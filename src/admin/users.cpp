@@ -356,8 +356,8 @@ void users::editAccount()
              {&account.semat, "semat"}, {&account.mobile, "mobile"}, {&account.status, "status"}})
         *field = DBGrid1->currentValue(QLatin1String(column)).toString();
     users_ins &entry = windows::get<users_ins>();
-    entry.startEdit(account);
-    ui().execDialog(entry);
+    if (entry.startEdit(account))
+        ui().execDialog(entry);
 }
 
 void users::exportList()

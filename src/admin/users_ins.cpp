@@ -72,12 +72,15 @@ void users_ins::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-void users_ins::startEdit(const Account &listed)
+bool users_ins::startEdit(const Account &listed)
 {
     fillLists();
     editedId_ = listed.id;
-    // Shown as stored now, and remembered for the save; as listed when it is gone.
-    Row shown = guard_.loadOver(dm().main(), listed.id, {});
+    // Shown as stored now, and remembered for the save; as listed when it cannot be read.
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), listed.id, {});
+    if (!stored)
+        return false;
+    Row shown = *stored;
     if (shown.isEmpty())
         shown = {{QStringLiteral("us"), listed.us},         {QStringLiteral("lev"), listed.lev},
                  {QStringLiteral("nam"), listed.nam},       {QStringLiteral("ostan"), listed.ostan},
@@ -87,6 +90,7 @@ void users_ins::startEdit(const Account &listed)
     ps->clear();
     ps->setPlaceholderText(QStringLiteral("بدون تغيير"));
     EntryForm::showButtons(ins_btn, edit_btn, false);
+    return true;
 }
 
 Account users_ins::typed() const

@@ -14,9 +14,10 @@ class users_ins : public QDialog {
 public:
     explicit users_ins(QWidget *parent = nullptr);
 
-    // Prepares the window for a new account / for editing `account`.
+    // Prepares the window for a new account / for editing `account`; the edit
+    // is refused, having said so, when another clerk has deleted the account.
     void startNew();
-    void startEdit(const Account &account);
+    bool startEdit(const Account &account);
     // "ثبت" / "ويرايش". True when the account was written.
     bool insert();
     bool edit();

@@ -125,11 +125,8 @@ void abadiha::newVillage()
 
 void abadiha::editCurrentVillage()
 {
-    if (!DBGrid1->currentId().isValid())
-        return;
     abadiha_ins &entry = windows::get<abadiha_ins>();
-    entry.startEdit(currentVillage());
-    ui().execDialog(entry);
+    editCurrent(entry, [&] { return entry.startEdit(currentVillage()); });
 }
 
 void abadiha::deleteCurrentVillage()

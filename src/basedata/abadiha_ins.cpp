@@ -110,11 +110,14 @@ void abadiha_ins::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-void abadiha_ins::startEdit(const Village &listed)
+bool abadiha_ins::startEdit(const Village &listed)
 {
     editedId_ = listed.id;
-    // Shown as stored now, and remembered for the save; as listed when it is gone.
-    Row shown = guard_.loadOver(dm().main(), listed.id, {});
+    // Shown as stored now, and remembered for the save; as listed when it cannot be read.
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), listed.id, {});
+    if (!stored)
+        return false;
+    Row shown = *stored;
     if (shown.isEmpty())
         for (int i = 0; i < villageColumns().size(); ++i)
             shown.insert(villageColumns()[i].toLower(), listed.values()[i]);
@@ -133,6 +136,7 @@ void abadiha_ins::startEdit(const Village &listed)
     });
     form_->show(shown);
     EntryForm::showButtons(ins_btn, edit_btn, false);
+    return true;
 }
 
 Village abadiha_ins::typed() const

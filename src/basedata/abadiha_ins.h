@@ -19,7 +19,8 @@ public:
     // Register mode: every input empty, the province list filled.
     void startNew();
     // Edit mode for `village`, whose id the window keeps until it is opened again.
-    void startEdit(const Village &village);
+    // False, having said so, when another clerk has deleted it since it was listed.
+    bool startEdit(const Village &village);
     qint64 editedId() const { return editedId_; }
 
     // A level chosen or typed: the next level's list is refilled from the

@@ -34,8 +34,8 @@ bool editStored(const QString &table, qint64 id, const PageRights &rights)
     if (rows.empty())
         return false;
     Window &w = windows::get<Window>();
-    w.startEdit(rows.front());
-    showWith(w, w.edit_btn, rights.edit);
+    if (w.startEdit(rows.front()))
+        showWith(w, w.edit_btn, rights.edit);
     return true;
 }
 
@@ -60,10 +60,11 @@ void openRequest(qint64 id, const PageRights &rights)
     const QString studied = row.value(QStringLiteral("dat_borvinat")).toString();
     darkhast_ins &w = windows::get<darkhast_ins>();
     // The stage the user may approve, as the requests browser offers it.
+    bool started = false;
     if (rights.insert && survey::surveyingRefusals(surveyed, studied).isEmpty())
-        w.startSurvey(row);
+        started = w.startSurvey(row);
     else if (rights.edit && survey::studiesRefusals(surveyed, studied).isEmpty())
-        w.startStudies(row);
+        started = w.startStudies(row);
     else {
         const QStringList refusals = rights.insert ? survey::surveyingRefusals(surveyed, studied)
                                      : rights.edit ? survey::studiesRefusals(surveyed, studied)
@@ -72,7 +73,8 @@ void openRequest(qint64 id, const PageRights &rights)
             ui().message(refusal);
         return;
     }
-    ui().execDialog(w);
+    if (started)
+        ui().execDialog(w);
 }
 }  // namespace
 

@@ -244,11 +244,15 @@ void borvinat_ins::showRow(const Row &study)
     contractor_->show(contractor, name);
 }
 
-void borvinat_ins::startEdit(const Row &study)
+bool borvinat_ins::startEdit(const Row &study)
 {
     editedId_ = study.value(QStringLiteral("id")).toLongLong();
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), editedId_, study);
+    if (!stored)
+        return false;
     setMode(false);
-    showRow(guard_.loadOver(dm().main(), editedId_, study));
+    showRow(*stored);
+    return true;
 }
 
 void borvinat_ins::startCopy(const Row &study)

@@ -182,10 +182,7 @@ void borvinat_src::registerStudy()
 void borvinat_src::editStudy()
 {
     borvinat_ins &entry = windows::get<borvinat_ins>();
-    editCurrent(entry, [&] {
-        entry.startEdit(DBGrid1->currentRow());
-        return true;
-    });
+    editCurrent(entry, [&] { return entry.startEdit(DBGrid1->currentRow()); });
 }
 
 void borvinat_src::copyToNewYear()

@@ -84,10 +84,14 @@ void darkhast_ins::fillLists()
     village_->fillTop(true);
 }
 
-void darkhast_ins::load(const Row &row)
+bool darkhast_ins::load(const Row &listed)
 {
-    id_ = row.value(QStringLiteral("id")).toLongLong();
-    village_->showRecord(*form_, row);
+    id_ = listed.value(QStringLiteral("id")).toLongLong();
+    // Shown as stored now, and remembered for the save.
+    const std::optional<Row> row = guard_.loadOver(dm().main(), id_, listed);
+    if (row)
+        village_->showRecord(*form_, *row);
+    return row.has_value();
 }
 
 void darkhast_ins::startRequest()
@@ -106,23 +110,26 @@ void darkhast_ins::startRequest()
     city->setFocus();
 }
 
-void darkhast_ins::startSurvey(const Row &row)
+bool darkhast_ins::startSurvey(const Row &row)
 {
     fillLists();
-    // Shown as stored now, and remembered for the save.
-    load(guard_.loadOver(dm().main(), row.value(QStringLiteral("id")), row));
+    if (!load(row))
+        return false;
     dat_naghshe->setDate(report::today());
     setKind(Kind::Survey);
     masahat_por->setFocus();
+    return true;
 }
 
-void darkhast_ins::startStudies(const Row &row)
+bool darkhast_ins::startStudies(const Row &row)
 {
     fillLists();
-    load(guard_.loadOver(dm().main(), row.value(QStringLiteral("id")), row));
+    if (!load(row))
+        return false;
     dat_borvinat->setDate(report::today());
     setKind(Kind::Studies);
     ins_btn->setFocus();
+    return true;
 }
 
 bool darkhast_ins::stageOpen(const Db &db, const std::function<QStringList(const QString &, const QString &)> &refusals)

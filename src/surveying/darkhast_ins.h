@@ -21,9 +21,9 @@ public:
 
     // "ثبت درخواست برآورد": empty village, today's request date, zero figures.
     void startRequest();
-    // The approvals of the stored request `row`, dated today.
-    void startSurvey(const Row &row);
-    void startStudies(const Row &row);
+    // The approvals of the stored request `row`, dated today. False, having said so, when another clerk has deleted it since it was listed.
+    bool startSurvey(const Row &row);
+    bool startStudies(const Row &row);
     Kind kind() const { return kind_; }
     // "ثبت": true when written.
     bool save();
@@ -42,7 +42,7 @@ signals:
 
 private:
     void setKind(Kind kind);
-    void load(const Row &row);
+    bool load(const Row &row);
     // False, with the refusals shown, when the request is gone or its stage closed.
     bool stageOpen(const Db &db, const std::function<QStringList(const QString &, const QString &)> &refusals);
     void fillLists();

@@ -87,7 +87,7 @@ void darkhast_src::newRequest()
     ui().execDialog(entry);
 }
 
-void darkhast_src::approve(Refusals refusals, const std::function<void(darkhast_ins &, const Row &)> &start)
+void darkhast_src::approve(Refusals refusals, const std::function<bool(darkhast_ins &, const Row &)> &start)
 {
     if (!currentId().isValid())
         return;
@@ -99,18 +99,18 @@ void darkhast_src::approve(Refusals refusals, const std::function<void(darkhast_
     if (!refused.isEmpty())
         return;
     darkhast_ins &entry = windows::get<darkhast_ins>();
-    start(entry, row);
-    ui().execDialog(entry);
+    if (start(entry, row))
+        ui().execDialog(entry);
 }
 
 void darkhast_src::surveyApproval()
 {
-    approve(survey::surveyingRefusals, [](darkhast_ins &entry, const Row &row) { entry.startSurvey(row); });
+    approve(survey::surveyingRefusals, [](darkhast_ins &entry, const Row &row) { return entry.startSurvey(row); });
 }
 
 void darkhast_src::studiesApproval()
 {
-    approve(survey::studiesRefusals, [](darkhast_ins &entry, const Row &row) { entry.startStudies(row); });
+    approve(survey::studiesRefusals, [](darkhast_ins &entry, const Row &row) { return entry.startStudies(row); });
 }
 
 void darkhast_src::deleteRequest()

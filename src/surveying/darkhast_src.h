@@ -34,9 +34,10 @@ protected:
 
 private:
     // A stage of the current request: refused with every reason `refusals`
-    // gives for its surveying and studies dates, or begun in the entry window.
+    // gives for its surveying and studies dates, or begun in the entry window
+    // (`start` false: the request is gone).
     using Refusals = QStringList (*)(const QString &surveyed, const QString &studied);
-    void approve(Refusals refusals, const std::function<void(darkhast_ins &, const Row &)> &start);
+    void approve(Refusals refusals, const std::function<bool(darkhast_ins &, const Row &)> &start);
 };
 
 }  // namespace bv

@@ -48,13 +48,16 @@ void dorbin_ins::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-void dorbin_ins::startEdit(qint64 id, const Row &listed)
+bool dorbin_ins::startEdit(qint64 id, const Row &listed)
 {
     editedId_ = id;
-    const Row camera = guard_.loadOver(dm().main(), id, listed);
+    const std::optional<Row> camera = guard_.loadOver(dm().main(), id, listed);
+    if (!camera)
+        return false;
     fillCounties();
-    form_->show(camera);
+    form_->show(*camera);
     EntryForm::showButtons(ins_btn, edit_btn, false);
+    return true;
 }
 
 survey::CameraEntry dorbin_ins::typed() const

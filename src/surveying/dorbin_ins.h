@@ -16,7 +16,8 @@ public:
 
     void startNew();
     // Captures the instrument's id: the edit writes to it whatever is listed later.
-    void startEdit(qint64 id, const Row &camera);
+    // False, having said so, when another clerk has deleted it since it was listed.
+    bool startEdit(qint64 id, const Row &camera);
     // "ثبت" / "ويرايش"; true when written.
     bool insert();
     bool edit();

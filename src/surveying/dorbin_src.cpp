@@ -114,10 +114,7 @@ void dorbin_src::newCamera()
 void dorbin_src::editCamera()
 {
     dorbin_ins &entry = windows::get<dorbin_ins>();
-    editCurrent(entry, [&] {
-        entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow());
-        return true;
-    });
+    editCurrent(entry, [&] { return entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow()); });
 }
 
 void dorbin_src::deleteCamera()

@@ -306,10 +306,13 @@ void naghshe_ins::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-void naghshe_ins::startEdit(const Row &listed)
+bool naghshe_ins::startEdit(const Row &listed)
 {
     editedId_ = listed.value(QStringLiteral("id")).toLongLong();
-    const Row project = guard_.loadOver(dm().main(), editedId_, listed);
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), editedId_, listed);
+    if (!stored)
+        return false;
+    const Row &project = *stored;
     // The edit mode must not take contract figures from the register.
     EntryForm::showButtons(ins_btn, edit_btn, false);
     fillLists();
@@ -320,6 +323,7 @@ void naghshe_ins::startEdit(const Row &listed)
     QString name = project.value(QStringLiteral("peymankar")).toString();
     showingDbErrors([&] { name = survey::contractorNameOf(dm().main(), contractor).value_or(name); });
     contractor_->show(contractor, name);
+    return true;
 }
 
 std::optional<survey::ProjectValues> naghshe_ins::readable(const Db &db, const survey::Typed &t)

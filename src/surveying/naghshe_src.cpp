@@ -223,10 +223,7 @@ void naghshe_src::registerProject()
 void naghshe_src::editProject()
 {
     naghshe_ins &entry = windows::get<naghshe_ins>();
-    editCurrent(entry, [&] {
-        entry.startEdit(DBGrid1->currentRow());
-        return true;
-    });
+    editCurrent(entry, [&] { return entry.startEdit(DBGrid1->currentRow()); });
 }
 
 void naghshe_src::deleteProject()

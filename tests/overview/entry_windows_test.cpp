@@ -1,14 +1,20 @@
+#include "abadiha.h"
 #include "abadiha_ins.h"
+#include "admin_fixture.h"
 #include "borvinat_ins.h"
+#include "cameras.h"
 #include "darkhast_ins.h"
+#include "darkhast_requests.h"
 #include "dorbin_ins.h"
 #include "moshaveran_ins.h"
 #include "naghshe_ins.h"
 #include "peymankar_ins.h"
 #include "peymankaran_ins.h"
+#include "rowguard.h"
 #include "sabt_ins.h"
 #include "sabti_peyman_ins.h"
 #include "users_ins.h"
+#include "windows.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -24,6 +30,8 @@
 #include <map>
 
 using namespace bv;
+using bv::test::AdminTest;
+using bv::test::user;
 
 namespace {
 
@@ -156,3 +164,64 @@ TEST(EntryWindows, ContractorLinksOfEveryJob)
         EXPECT_EQ(job.id->text(), QStringLiteral("0"));
     }
 }
+
+// A row another clerk deleted after it was listed is refused when its entry
+// window would open, with the same words in every window, instead of taking
+// the clerk's typing and refusing it on saving.
+class GoneRowTest : public AdminTest {
+protected:
+    // Inserts a row into `table`, lists it, then deletes it as another clerk would.
+    Row listedThenDeleted(const QString &table, const QString &column, const QVariant &value)
+    {
+        const qint64 id = db().insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {value});
+        Row listed = db().rows(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id}).front();
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+        return listed;
+    }
+    void expectRefused(bool started)
+    {
+        EXPECT_FALSE(started);
+        EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+        user().messages.clear();
+    }
+};
+
+TEST_P(GoneRowTest, EveryEntryWindowRefusesARowDeletedSinceItWasListed)
+{
+    expectRefused(windows::get<naghshe_ins>().startEdit(listedThenDeleted("naghshe", "rosta", "Deh")));
+    expectRefused(windows::get<borvinat_ins>().startEdit(listedThenDeleted("borvinat", "rosta", "Deh")));
+    const Row camera = listedThenDeleted("dorbin", "cod", "P-1");
+    expectRefused(windows::get<dorbin_ins>().startEdit(camera.value("id").toLongLong(), camera));
+    expectRefused(windows::get<darkhast_ins>().startSurvey(listedThenDeleted("baravord", "rosta", "Deh")));
+    const Row contractor = listedThenDeleted("peymankar", "lname", "Ahmadi");
+    expectRefused(windows::get<peymankar_ins>().startEdit(contractor.value("id").toLongLong(), contractor));
+    const Row account = listedThenDeleted("users", "us", "clerk2");
+    expectRefused(windows::get<users_ins>().startEdit(Account{account.value("id").toLongLong(), "clerk2"}));
+    const Row village = listedThenDeleted("abadiha", "rosta", "Deh");
+    expectRefused(windows::get<abadiha_ins>().startEdit(Village{village.value("id").toLongLong()}));
+
+    // A row still there opens as stored now, not as listed.
+    const qint64 id = db().insert("INSERT INTO dorbin (cod) VALUES (?)", {"P-2"});
+    Row listed = db().rows("SELECT * FROM dorbin WHERE id = ?", {id}).front();
+    db().exec("UPDATE dorbin SET cod = ? WHERE id = ?", {"P-3", id});
+    EXPECT_TRUE(windows::get<dorbin_ins>().startEdit(id, listed));
+    EXPECT_EQ(windows::get<dorbin_ins>().cod->text(), "P-3");
+    EXPECT_TRUE(user().messageTexts().isEmpty());
+}
+
+// The browser shows no entry window for a row gone since it was listed.
+TEST_P(GoneRowTest, TheBrowserOpensNoWindowForAGoneRow)
+{
+    session() = Session{"admin", "ostan", db().scalar("SELECT id FROM users WHERE us = 'admin'").toLongLong(), {}};
+    db().insert("INSERT INTO abadiha (ostan, city, rosta) VALUES (?, ?, ?)", {"Markazi", "Arak", "Deh"});
+    abadiha &browser = windows::get<abadiha>();
+    browser.search();
+    ASSERT_TRUE(browser.DBGrid1->currentId().isValid());
+    db().exec("DELETE FROM abadiha");
+    browser.editCurrentVillage();
+    EXPECT_TRUE(user().shownDialogs.isEmpty());
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GoneRowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return bv::test::engineName(info.param); });

@@ -109,23 +109,19 @@ TEST_P(EntryRulesTest, ComputedBoxesRecomputeOnlyWhenThePersonEntersThem)
 TEST_P(EntryRulesTest, EditShowsStoredFiguresAsThePersonWouldTypeThem)
 {
     naghshe_ins &w = windows::get<naghshe_ins>();
-    Row project;
-    for (const QString &c : survey::projectColumns())
-        project[c] = QString();
-    project["id"] = 41;
-    project["ostan"] = village["ostan"];
-    project["city"] = village["city"];
-    // An older row: measures with "/" for the point, amounts as the server gives them.
-    project["zarib_mantaghe"] = "1/05";
-    project["masahat_por"] = "16/27";
-    project["masahat_khali"] = "3/5";
-    project["zarib_sobat"] = "1/1";
-    project["zarib_kochaki"] = "1/10";
-    project["prot_mablagh"] = "250000000.0000";
-    project["por_price"] = "1200000.0000";
-    project["gps_mablagh"] = "8000000.5000";
-    project["prot_typ"] = QStringLiteral("قرارداد");
-    w.startEdit(project);
+    // An older row: measures with "/" for the point where the column kept text
+    // (SQLite does), amounts as the server gives them.
+    const bool textual = GetParam() == Engine::SQLite;
+    const auto figure = [&](const char *slashed, double value) { return textual ? QVariant(slashed) : QVariant(value); };
+    const auto stored = [&](const QVariant &kind) {
+        const qint64 id = db().insert(
+            "INSERT INTO naghshe (ostan, city, zarib_mantaghe, masahat_por, masahat_khali, zarib_sobat, zarib_kochaki, "
+            "prot_mablagh, por_price, gps_mablagh, prot_typ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {village["ostan"], village["city"], figure("1/05", 1.05), figure("16/27", 16.27), figure("3/5", 3.5),
+             figure("1/1", 1.1), figure("1/10", 1.1), "250000000.0000", "1200000.0000", "8000000.5000", kind});
+        return db().rows("SELECT * FROM naghshe WHERE id = ?", {id}).front();
+    };
+    ASSERT_TRUE(w.startEdit(stored(QStringLiteral("قرارداد"))));
     EXPECT_EQ(w.zarib_mantaghe->text(), "1.05");
     EXPECT_EQ(w.masahat_por->text(), "16.27");
     EXPECT_EQ(w.masahat_khali->text(), "3.5");
@@ -137,9 +133,7 @@ TEST_P(EntryRulesTest, EditShowsStoredFiguresAsThePersonWouldTypeThem)
     EXPECT_EQ(w.prot_typ->currentText(), QStringLiteral("قرارداد"));
 
     // The next project has no kind: the previous one's is not shown.
-    project["id"] = 42;
-    project["prot_typ"] = QString();
-    w.startEdit(project);
+    ASSERT_TRUE(w.startEdit(stored(QString())));
     EXPECT_EQ(w.prot_typ->currentIndex(), -1);
     EXPECT_EQ(w.prot_typ->currentText(), "");
 }

@@ -83,12 +83,16 @@ void RowGuard::remember(const QVariant &key, const Row &row)
             loaded_.insert(c, row.value(c));
 }
 
-Row RowGuard::loadOver(const Db &db, const QVariant &key, const Row &listed)
+std::optional<Row> RowGuard::loadOver(const Db &db, const QVariant &key, const Row &listed)
 {
     Row row = listed;
     try {
-        if (const std::optional<Row> stored = load(db, key))
-            row.insert(*stored);
+        const std::optional<Row> stored = load(db, key);
+        if (!stored) {
+            ui().message(alreadyDeletedMessage, MessageKind::Warning);
+            return std::nullopt;
+        }
+        row.insert(*stored);
     } catch (const DbError &e) {
         // The window shows the listed row, so the save checks against it.
         if (!rowSet_)

@@ -38,7 +38,9 @@ public:
     std::optional<Row> load(const Db &db, const QVariant &key);
     // load() laid over the row a browser listed a while ago, for the window to
     // show the row as stored now; a database error is shown and leaves `listed`.
-    Row loadOver(const Db &db, const QVariant &key, const Row &listed);
+    // Nullopt when another clerk has deleted the row since, having said so:
+    // nothing is opened that could only be refused on saving.
+    std::optional<Row> loadOver(const Db &db, const QVariant &key, const Row &listed);
     // Takes `row` as the loaded row of `key` without reading it, for a row a
     // list read a while ago: a write then checks the stored row against it.
     void remember(const QVariant &key, const Row &row);

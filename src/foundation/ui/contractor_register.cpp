@@ -99,10 +99,7 @@ void ContractorBrowser::newContractor()
 void ContractorBrowser::editContractor()
 {
     ContractorEntry &entry = entry_();
-    editCurrent(entry, [&] {
-        entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow());
-        return true;
-    });
+    editCurrent(entry, [&] { return entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow()); });
 }
 
 void ContractorBrowser::deleteContractor()
@@ -221,15 +218,19 @@ void ContractorEntry::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-void ContractorEntry::startEdit(qint64 id, const Row &listed)
+bool ContractorEntry::startEdit(qint64 id, const Row &listed)
 {
     startNew();
     editedId_ = id;
-    const Row c = guard_.loadOver(dm().main(), id, listed);
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), id, listed);
+    if (!stored)
+        return false;
+    const Row &c = *stored;
     storedKind_ = c.value(QStringLiteral("typ")).toString();
     setKind(storedKind_);
     form_->show(c);
     EntryForm::showButtons(ins_btn, edit_btn, false);
+    return true;
 }
 
 TypedTexts ContractorEntry::typed() const

@@ -102,7 +102,8 @@ public:
     // A new contractor: every box empty, the register's starting kind.
     void startNew();
     // The boxes from the contractor's row as stored now; the edit writes to `id`.
-    void startEdit(qint64 id, const Row &contractor);
+    // False, having said so, when another clerk has deleted it since it was listed.
+    bool startEdit(qint64 id, const Row &contractor);
     // "ثبت" / "ويرايش": true when written.
     bool insert();
     bool edit();

@@ -398,21 +398,21 @@ std::optional<Row> EntryForm::loadForEdit(qint64 id, const std::function<Row(con
                                           const std::function<void(const Db &, const Row &)> &alsoRead)
 {
     std::optional<Row> stored;
-    const bool answered = showingDbErrors([&] {
+    showingDbErrors([&] {
         const Db &db = dm().main();
-        Row row = read(db);
-        if (row.isEmpty())
+        std::optional<Row> row = read(db);
+        if (row->isEmpty()) {
+            ui().message(gone, MessageKind::Warning);
             return;
+        }
         // Remembered as shown, for the save to find another clerk's change.
-        if (guard_)
-            row = guard_->loadOver(db, id, row);
+        if (guard_ && !(row = guard_->loadOver(db, id, *row)))
+            return;
         if (alsoRead)
-            alsoRead(db, row);
+            alsoRead(db, *row);
         stored = std::move(row);
     });
-    if (answered && !stored)
-        ui().message(gone, MessageKind::Warning);
-    return answered ? stored : std::nullopt;
+    return stored;
 }
 
 bool EntryForm::insertNew(const Db &db, const QString &table, const QVariantList &key,
