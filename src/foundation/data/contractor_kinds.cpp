@@ -75,22 +75,27 @@ QString pickContractorsSql(const Db &db, const ContractorTables &tables, const C
         + QStringLiteral(" ORDER BY ") + order.orderBy;
 }
 
-ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
+namespace {
+// The filtered contractors as `statement` lists them, the Persian sort keys brought up to date first.
+ListRows listContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit,
+                         QString (*statement)(const Db &, const ContractorTables &, const Conditions &))
 {
     const Conditions where = contractorConditions(db.dialect(), tables, filter);
     if (tables.byName)
         refreshPersianKeys(db, tables.contractors, byName);
-    const QString sql = browseContractorsSql(db, tables, where);
+    const QString sql = statement(db, tables, where);
     return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
+}
+}  // namespace
+
+ListRows browseContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
+{
+    return listContractors(db, tables, filter, limit, browseContractorsSql);
 }
 
 ListRows pickContractors(const Db &db, const ContractorTables &tables, const ContractorFilter &filter, int limit)
 {
-    const Conditions where = contractorConditions(db.dialect(), tables, filter);
-    if (tables.byName)
-        refreshPersianKeys(db, tables.contractors, byName);
-    const QString sql = pickContractorsSql(db, tables, where);
-    return db.list(limit > 0 ? db.dialect().firstRows(sql, limit) : sql, where.values());
+    return listContractors(db, tables, filter, limit, pickContractorsSql);
 }
 
 bool contractorComplete(const QString &kind, int attachments)
