@@ -76,17 +76,15 @@ bool users_ins::startEdit(const Account &listed)
 {
     fillLists();
     editedId_ = listed.id;
+    const Row asListed = {{QStringLiteral("us"), listed.us},       {QStringLiteral("lev"), listed.lev},
+                          {QStringLiteral("nam"), listed.nam},     {QStringLiteral("ostan"), listed.ostan},
+                          {QStringLiteral("semat"), listed.semat}, {QStringLiteral("mobile"), listed.mobile},
+                          {QStringLiteral("status"), listed.status}};
     // Shown as stored now, and remembered for the save; as listed when it cannot be read.
-    const std::optional<Row> stored = guard_.loadOver(dm().main(), listed.id, {});
-    if (!stored)
+    const std::optional<Row> shown = guard_.loadOver(dm().main(), listed.id, asListed);
+    if (!shown)
         return false;
-    Row shown = *stored;
-    if (shown.isEmpty())
-        shown = {{QStringLiteral("us"), listed.us},         {QStringLiteral("lev"), listed.lev},
-                 {QStringLiteral("nam"), listed.nam},       {QStringLiteral("ostan"), listed.ostan},
-                 {QStringLiteral("semat"), listed.semat},   {QStringLiteral("mobile"), listed.mobile},
-                 {QStringLiteral("status"), listed.status}};
-    form_->show(shown);
+    form_->show(*shown);
     ps->clear();
     ps->setPlaceholderText(QStringLiteral("بدون تغيير"));
     EntryForm::showButtons(ins_btn, edit_btn, false);
