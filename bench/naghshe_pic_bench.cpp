@@ -26,6 +26,7 @@ constexpr int firstScreen = 200;  // the window's first screen of rows
 
 void run(const QString &engine, Db &db, QTextStream &out)
 {
+    const AttachmentTable &pics = attachment::naghshe_pic();
     buildSchema(db, [] { return std::optional<QString>(QStringLiteral("bench")); });
     sample::Size size;
     size.counties = 12;
@@ -61,24 +62,22 @@ void run(const QString &engine, Db &db, QTextStream &out)
     for (const auto &[name, filters] : cases) {
         const Conditions c = attachmentConditions(db.dialect(), filters, admin);
         int rows = 0;
-        countOwnedAttachments(db, attachment::naghshe_pic(), c);
-        listOwnedAttachments(db, attachment::naghshe_pic(), c);
+        countOwnedAttachments(db, pics, c);
+        listOwnedAttachments(db, pics, c);
         // What the window shows at once: the count and the first screen of
         // rows; the whole list follows when it is idle.
         std::vector<double> screen, screenBare, list, listBare;
         for (int i = 0; i < runs; ++i) {
             screen.push_back(timed([&] {
-                rows = countOwnedAttachments(db, attachment::naghshe_pic(), c);
-                listOwnedAttachments(db, attachment::naghshe_pic(), c, firstScreen);
+                rows = countOwnedAttachments(db, pics, c);
+                listOwnedAttachments(db, pics, c, firstScreen);
             }));
             screenBare.push_back(timed([&] {
-                bench::bareSelect(db, ownedAttachmentCountSql(attachment::naghshe_pic(), c), c.values());
-                bench::bareSelect(db, db.dialect().firstRows(ownedAttachmentListSql(attachment::naghshe_pic(), c), firstScreen),
-                                  c.values());
+                bench::bareSelect(db, ownedAttachmentCountSql(pics, c), c.values());
+                bench::bareSelect(db, db.dialect().firstRows(ownedAttachmentListSql(pics, c), firstScreen), c.values());
             }));
-            list.push_back(timed([&] { listOwnedAttachments(db, attachment::naghshe_pic(), c); }));
-            listBare.push_back(
-                timed([&] { bench::bareSelect(db, ownedAttachmentListSql(attachment::naghshe_pic(), c), c.values()); }));
+            list.push_back(timed([&] { listOwnedAttachments(db, pics, c); }));
+            listBare.push_back(timed([&] { bench::bareSelect(db, ownedAttachmentListSql(pics, c), c.values()); }));
         }
         out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
                    .arg(name.leftJustified(14))

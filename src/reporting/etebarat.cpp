@@ -153,7 +153,8 @@ void etebarat::deleteCredit()
     mablagh->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh"))));
     mablagh_naghshe->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_naghshe"))));
     mablagh_fani->setMoney(Money::fromVariant(row.value(QStringLiteral("mablagh_fani"))));
-    if (deleteShowing([&] { return reporting::deleteCredit(dm().main(), row.value(QStringLiteral("id")).toLongLong()); }))
+    const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+    if (deleteShowing([&] { return reporting::deleteCredit(dm().main(), id); }))
         reread();
 }
 

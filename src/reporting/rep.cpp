@@ -76,7 +76,8 @@ rep::rep(QWidget *parent) : QDialog(parent)
     N2 = contextAction(DBGrid1, QStringLiteral("تصوير نقشه"), [this] { viewFile(RepList::Survey, mapPicture); });
     N3 = contextAction(DBGrid1, QStringLiteral("خروجي اکسل"), [this] { exportList(RepList::Survey); });
     N4 = contextAction(DBGrid2, contractPicture, [this] { viewFile(RepList::Studies, contractPicture); });
-    N5 = contextAction(DBGrid2, QStringLiteral("تصوير طرح پيشنهادي"), [this] { viewFile(RepList::Studies, proposalPicture); });
+    N5 = contextAction(DBGrid2, QStringLiteral("تصوير طرح پيشنهادي"),
+                       [this] { viewFile(RepList::Studies, proposalPicture); });
     N6 = contextAction(DBGrid2, QStringLiteral("خروجي اکسل"), [this] { exportList(RepList::Studies); });
 
     auto *filtersBox = new QGridLayout;

@@ -134,7 +134,8 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     }
 
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerRow(); });
-    ins_btn2 = pushButton(tarh ? QStringLiteral("ثبت همه به يکباره1") : QStringLiteral("ثبت همه به يکباره"), this, [this] { registerAll(false); });
+    ins_btn2 = pushButton(tarh ? QStringLiteral("ثبت همه به يکباره1") : QStringLiteral("ثبت همه به يکباره"), this,
+                          [this] { registerAll(false); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ins_btn);
     buttons->addWidget(ins_btn2);

@@ -22,7 +22,8 @@ public:
 
     // New record: inputs emptied, the figures "0", no contractor.
     void startNew();
-    // Edit of the stored study `study` (its `id` is captured). False, having said so, when another clerk has deleted it since it was listed.
+    // Edit of the stored study `study` (its `id` is captured). False, having
+    // said so, when another clerk has deleted it since it was listed.
     bool startEdit(const Row &study);
     // A new record for another credit year from `study`: every input but
     // `gis_emtiyaz2`, `status`, `tamdid_dat` and `mojaz`; the year focused.

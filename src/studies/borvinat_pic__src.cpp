@@ -22,7 +22,8 @@ const Headings &headings()
 }  // namespace
 
 borvinat_pic__src::borvinat_pic__src(QWidget *parent)
-    : AttachmentSearch(attachment::borvinat_pic(), QStringLiteral("borvinat_pic__src"), QStringLiteral("جستجو در ضمائم مطالعات"),
+    : AttachmentSearch(attachment::borvinat_pic(), QStringLiteral("borvinat_pic__src"),
+                       QStringLiteral("جستجو در ضمائم مطالعات"),
                        QStringLiteral("نام مشاور تهيه طرح"), QStringLiteral("ذخيره همه ضمائم ليست بالا"),
                        studies::saveAllPics, parent)
 {

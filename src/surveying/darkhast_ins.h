@@ -21,7 +21,8 @@ public:
 
     // "ثبت درخواست برآورد": empty village, today's request date, zero figures.
     void startRequest();
-    // The approvals of the stored request `row`, dated today. False, having said so, when another clerk has deleted it since it was listed.
+    // The approvals of the stored request `row`, dated today. False, having
+    // said so, when another clerk has deleted it since it was listed.
     bool startSurvey(const Row &row);
     bool startStudies(const Row &row);
     Kind kind() const { return kind_; }

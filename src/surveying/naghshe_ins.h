@@ -22,7 +22,8 @@ public:
 
     // Register mode: defaults from the lookup lists, figures zeroed.
     void startNew();
-    // Edit mode: every input from the project's stored row. False, having said so, when another clerk has deleted it since it was listed.
+    // Edit mode: every input from the project's stored row. False, having
+    // said so, when another clerk has deleted it since it was listed.
     bool startEdit(const Row &project);
     // "ثبت" / "ويرايش": true when written.
     bool registerProject();

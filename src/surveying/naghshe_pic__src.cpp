@@ -10,7 +10,8 @@
 namespace bv {
 
 naghshe_pic__src::naghshe_pic__src(QWidget *parent)
-    : AttachmentSearch(attachment::naghshe_pic(), QStringLiteral("naghshe_pic__src"), QStringLiteral("جستجو در ضمائم نقشه برداري"),
+    : AttachmentSearch(attachment::naghshe_pic(), QStringLiteral("naghshe_pic__src"),
+                       QStringLiteral("جستجو در ضمائم نقشه برداري"),
                        QStringLiteral("پيمانکار"), QStringLiteral("ذخيره همه ضمائم"), survey::saveAllAttachments,
                        parent)
 {

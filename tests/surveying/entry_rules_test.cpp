@@ -112,7 +112,9 @@ TEST_P(EntryRulesTest, EditShowsStoredFiguresAsThePersonWouldTypeThem)
     // An older row: measures with "/" for the point where the column kept text
     // (SQLite does), amounts as the server gives them.
     const bool textual = GetParam() == Engine::SQLite;
-    const auto figure = [&](const char *slashed, double value) { return textual ? QVariant(slashed) : QVariant(value); };
+    const auto figure = [&](const char *slashed, double value) {
+        return textual ? QVariant(slashed) : QVariant(value);
+    };
     const auto stored = [&](const QVariant &kind) {
         const qint64 id = db().insert(
             "INSERT INTO naghshe (ostan, city, zarib_mantaghe, masahat_por, masahat_khali, zarib_sobat, zarib_kochaki, "
