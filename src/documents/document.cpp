@@ -83,6 +83,13 @@ Document Document::load(const QString &name)
     return Document(Template::load(name));
 }
 
+Document Document::loadFilled(const QString &name, const Row &row)
+{
+    Document doc = load(name);
+    doc.fillFromRow(row);
+    return doc;
+}
+
 std::vector<Element *> Document::elements(const QString &name)
 {
     std::vector<Element *> out;

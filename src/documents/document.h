@@ -23,6 +23,8 @@ public:
     explicit Document(Template t);
     // A fresh document of the named template; throws TemplateError.
     static Document load(const QString &name);
+    // load() with its labels filled from `row` (fillFromRow).
+    static Document loadFilled(const QString &name, const Row &row);
 
     const QString &name() const { return t_.name; }
     const Template &layoutTemplate() const { return t_; }

@@ -59,8 +59,7 @@ bool isAllocatedCredit(const Row &study)
 
 Document pageDocument(const QString &name, const Row &study, const AgreementKind &kind)
 {
-    Document doc = Document::load(name);
-    doc.fillFromRow(study);
+    Document doc = Document::loadFilled(name, study);
     setKind(doc, kind);
     return doc;
 }
@@ -251,8 +250,7 @@ Document agreementCoefficients(const Db &db, const StudyLetterSource &source, co
 Document agreementSelectionMinutes(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
-    Document doc = Document::load(QStringLiteral("m_frm_moshaver_tehran"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_frm_moshaver_tehran"), s);
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 16)));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     for (const QString &description : selectionMinutesPictures)
@@ -311,8 +309,7 @@ Document agreementCapacity(const Db &db, const StudyLetterSource &source, const 
 Document agreementConflictOfInterest(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
-    Document doc = Document::load(QStringLiteral("m_movafeghatname33"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname33"), s);
     report::askFontSize(doc, {QStringLiteral("rosta")}, QStringLiteral("Font Size Rosta"), QStringLiteral("اندازه فونت نام روستا"));
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 33)));
     doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
@@ -325,8 +322,7 @@ Document agreementMoneyLaundering(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::load(QStringLiteral("m_movafeghatname36"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname36"), s);
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 36));
     const bool natural = isNaturalPerson(contractor);
     doc.setVisible(QStringLiteral("hoghoghi"), !natural);
@@ -383,8 +379,7 @@ ResultSet agreementSummaryRows(const Db &db, const BorvinatFilters &filters)
 Document agreementSummary(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
-    Document doc = Document::load(QStringLiteral("m_movafeghatname37"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname37"), s);
     doc.setLabel(QStringLiteral("zarib_tadil"),
                  report::ask(QStringLiteral("Zarib Tadil"), QStringLiteral("ضريب تعديل"), study::adjustmentCoefficient(db)));
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, study::studyContractor(db, s), 37));
@@ -406,8 +401,7 @@ Document agreementBankAccount(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::load(QStringLiteral("m_movafeghatname39"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname39"), s);
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 38));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"hesab_no", "bank", "shobe"});
@@ -421,8 +415,7 @@ Document agreementUndertaking(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::load(QStringLiteral("m_movafeghatname38"));
-    doc.fillFromRow(s);
+    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname38"), s);
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 39));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"nation", "father"});

@@ -87,8 +87,7 @@ void askVillageFont(Document &doc)
 // A fresh copy of the template, filled from the study's columns.
 Document studyDocument(const QString &name, const Row &study)
 {
-    Document doc = Document::load(name);
-    doc.fillFromRow(study);
+    Document doc = Document::loadFilled(name, study);
     if (doc.hasLabel(QStringLiteral("cod")))
         doc.setLabel(QStringLiteral("cod"), report::shortVillageCode(textOf(study, QStringLiteral("cod"))));
     return doc;

@@ -384,8 +384,7 @@ Document agreementNotification(const Db &db, const LetterSource &source)
 Document discLabel(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("naghshe_label"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("naghshe_label"), p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     doc.setLabel(QStringLiteral("cod"), report::shortVillageCode(textOf(p, QStringLiteral("cod"))));
     return doc;

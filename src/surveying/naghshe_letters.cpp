@@ -303,8 +303,7 @@ Document temporaryStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
     refuseDelayPenaltyNotAPercentage(p);
-    Document doc = Document::load(QStringLiteral("frm_soratvaziat2"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("frm_soratvaziat2"), p);
     const QString name = report::contractorName(contractorRow(db, p));
     doc.setLabel(QStringLiteral("peymankar"), name);
     doc.setLabel(QStringLiteral("peymankar1"), name);
@@ -336,8 +335,7 @@ Document finalStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
     refuseDelayPenaltyNotAPercentage(p);
-    Document doc = Document::load(QStringLiteral("frm_soratvaziat"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("frm_soratvaziat"), p);
     doc.setLabel(QStringLiteral("naghshebardari_m"),
                  report::ask(QStringLiteral("Naghshebardari Mablagh"), QStringLiteral("مبلغ حق الزحمه نقشه برداري"),
                              QStringLiteral("?")));
@@ -378,8 +376,7 @@ Document freeStatement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
     refuseDelayPenaltyNotAPercentage(p);
-    Document doc = Document::load(QStringLiteral("frm_soratvaziat_jazbi"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("frm_soratvaziat_jazbi"), p);
     doc.setLabel(QStringLiteral("status_dat"),
                  report::ask(QStringLiteral("Status Date"), QStringLiteral("تاريخ وضعيت"), report::today()));
     doc.setLabel(QStringLiteral("status_typ"), askStatusType(p));
@@ -452,8 +449,7 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
     }
     // The letter names the last listed project.
     const Row p = listed.empty() ? source.project : rowAt(listed, listed.size() - 1);
-    Document doc = Document::load(QStringLiteral("frm_hosn"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("frm_hosn"), p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     doc.setLabel(QStringLiteral("TAMIN_LOC"), textOf(p, QStringLiteral("tamin_loc")));
     doc.setLabel(QStringLiteral("prot_dat2"), textOf(p, QStringLiteral("prot_dat1")));
@@ -478,8 +474,7 @@ Document goodPerformanceLetter(const Db &db, const LetterSource &source)
 Document settlementLetter(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("taviye_frm"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("taviye_frm"), p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     doc.setLabel(QStringLiteral("emza_dat"), report::today());
     doc.setLabel(QStringLiteral("prot_dat"), textOf(p, QStringLiteral("prot_dat1")));
@@ -493,8 +488,7 @@ Document settlementLetter(const Db &db, const LetterSource &source)
 Document councilSettlement(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("naghshe_tasviyehesab"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("naghshe_tasviyehesab"), p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     report::askPlaceFont(doc);
     setPlaces(doc, source);
@@ -506,8 +500,7 @@ Document councilSettlement(const Db &db, const LetterSource &source)
 Document handoverLetter(const Db &db, const LetterSource &source, bool initial)
 {
     const Row &p = source.project;
-    Document doc = Document::load(initial ? QStringLiteral("frm_tahvil1") : QStringLiteral("frm_tahvil2"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(initial ? QStringLiteral("frm_tahvil1") : QStringLiteral("frm_tahvil2"), p);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
     setOfficials(doc, db, {QStringLiteral("karshenas_naghshe")});
     doc.setRows(source.listed);
@@ -517,8 +510,7 @@ Document handoverLetter(const Db &db, const LetterSource &source, bool initial)
 Document extensionLetter(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("tamdid_frm"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("tamdid_frm"), p);
     const QString date = report::today();
     doc.setLabel(QStringLiteral("dat"), date);
     const QString office = QStringLiteral("tamin_loc");
@@ -547,8 +539,7 @@ Document extensionLetter(const Db &db, const LetterSource &source)
 Document contractAffairsLetter(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("afzayesh_frm"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("afzayesh_frm"), p);
     const QString date = report::today();
     doc.setLabel(QStringLiteral("dat"), date);
     const QString credit = textOf(p, QStringLiteral("tamin_loc"));
@@ -574,8 +565,7 @@ Document contractAffairsLetter(const Db &db, const LetterSource &source)
 Document overtimeNotice(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("afzayesh_ezafekari"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("afzayesh_ezafekari"), p);
     if (const std::optional<OvertimeOffice> office = overtimeOffice(textOf(p, QStringLiteral("tamin_loc")))) {
         for (const char *label : {"moaven1", "moaven2", "moaven3"})
             doc.setLabel(QString::fromLatin1(label), office->deputy);
@@ -593,8 +583,7 @@ Document overtimeNotice(const Db &db, const LetterSource &source)
 Document operationsDescription(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("afzayesh_cmt"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("afzayesh_cmt"), p);
     report::askPlaceFont(doc);
     setParty(doc, contractorParty(contractorRow(db, p)));
     setPlaces(doc, source);
@@ -608,8 +597,7 @@ Document operationsDescription(const Db &db, const LetterSource &source)
 Document terminationLetter(const Db &db, const LetterSource &source)
 {
     const Row &p = source.project;
-    Document doc = Document::load(QStringLiteral("khateme_frm"));
-    doc.fillFromRow(p);
+    Document doc = Document::loadFilled(QStringLiteral("khateme_frm"), p);
     doc.setLabel(QStringLiteral("dat"), report::today());
     report::askPlaceFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), report::contractorName(contractorRow(db, p)));
