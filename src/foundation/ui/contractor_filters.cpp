@@ -38,6 +38,13 @@ const Headings &contractorPickHeadings()
     return headings;
 }
 
+Headings withContractorHeadings(const Headings &own)
+{
+    Headings headings = contractorPickHeadings();
+    headings.insert(own);
+    return headings;
+}
+
 const Headings &contractorExportHeadings()
 {
     static const Headings headings = {

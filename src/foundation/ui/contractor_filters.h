@@ -16,6 +16,8 @@ QColor contractorRowColour(const ListRows &rows, int row);
 
 // The pickers' headings, `typ` to `comp_shenase`.
 const Headings &contractorPickHeadings();
+// The pickers' headings with a kind's own added or put in their place.
+Headings withContractorHeadings(const Headings &own);
 
 // The spreadsheet export's headings; the other columns are headed by their names.
 const Headings &contractorExportHeadings();
