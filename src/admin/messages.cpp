@@ -174,9 +174,9 @@ bool mayDeleteMessages(const Session &user)
     return user.karbar == QLatin1String("admin");
 }
 
-void deleteMessage(const Db &db, qint64 messageId)
+bool deleteMessage(const Db &db, qint64 messageId)
 {
-    db.exec(QStringLiteral("DELETE FROM payamha WHERE id = ?"), {messageId});
+    return db.exec(QStringLiteral("DELETE FROM payamha WHERE id = ?"), {messageId}).numRowsAffected() > 0;
 }
 
 int deleteReadMessages(const Db &db)

@@ -55,7 +55,8 @@ QString partyLabel(const Db &db, qint64 messageId, Party party);
 bool mayDeleteMessages(const Session &user);
 inline const QString adminOnlyMessage = QStringLiteral("حذف فقط توسط مدير سيستم قابل انجام است");
 
-void deleteMessage(const Db &db, qint64 messageId);
+// False when another administrator deleted it first.
+bool deleteMessage(const Db &db, qint64 messageId);
 // Every read message of every user; returns how many.
 int deleteReadMessages(const Db &db);
 // The read ones among the given messages; unread ones stay. Returns how many.

@@ -212,10 +212,8 @@ void payam::deleteCurrent()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    if (!showingDbErrors([&] { deleteMessage(dm().main(), id.toLongLong()); }))
-        return;
-    ui().message(QStringLiteral("حذف شد"));
-    refresh();
+    if (deleteShowing([&] { return deleteMessage(dm().main(), id.toLongLong()); }))
+        refresh();
 }
 
 void payam::deleteAllRead()

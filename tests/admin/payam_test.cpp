@@ -210,6 +210,16 @@ TEST_P(MessagesTest, OnlyTheAdministratorDeletes)
     openMessages([&](payam &w) { w.deleteCurrent(); });
     EXPECT_EQ(messages(), 0);
     EXPECT_EQ(user().messageTexts(), QStringList(3, QStringLiteral("حذف شد")));
+
+    // A message another administrator deleted meanwhile is not reported as deleted now.
+    user().clear();
+    store(a, adminId, "5");
+    openMessages([&](payam &w) {
+        ASSERT_TRUE(w.DBGrid1->currentId().isValid());
+        db().exec("DELETE FROM payamha");
+        w.deleteCurrent();
+    });
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
 }
 
 TEST_P(MessagesTest, UnreadMessagesStarTheMenuUntilRead)
