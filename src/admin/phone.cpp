@@ -107,10 +107,8 @@ void phone::deleteEntry()
     name->setText(DBGrid1->currentValue(QStringLiteral("name")).toString());
     tel->setText(DBGrid1->currentValue(QStringLiteral("tel")).toString());
     cmt->setText(DBGrid1->currentValue(QStringLiteral("cmt")).toString());
-    if (!showingDbErrors([&] { removePhone(dm().main(), id.toLongLong()); }))
-        return;
-    ui().message(QStringLiteral("حذف شد"));
-    search();
+    if (deleteShowing([&] { return removePhone(dm().main(), id.toLongLong()); }))
+        search();
 }
 
 }  // namespace bv

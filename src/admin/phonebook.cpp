@@ -47,9 +47,9 @@ PhoneAdd addPhone(const Db &db, const QString &name, const QString &tel, const Q
     return added ? PhoneAdd::Added : PhoneAdd::Duplicate;
 }
 
-void removePhone(const Db &db, qint64 id)
+bool removePhone(const Db &db, qint64 id)
 {
-    db.exec(QStringLiteral("DELETE FROM phone WHERE id = ?"), {id});
+    return db.exec(QStringLiteral("DELETE FROM phone WHERE id = ?"), {id}).numRowsAffected() > 0;
 }
 
 }  // namespace bv

@@ -16,6 +16,7 @@ enum class PhoneAdd { Added, EmptyName, Duplicate };
 
 // Registers a row unless the name is empty or already registered.
 PhoneAdd addPhone(const Db &db, const QString &name, const QString &tel, const QString &cmt);
-void removePhone(const Db &db, qint64 id);
+// False when another clerk removed it first.
+bool removePhone(const Db &db, qint64 id);
 
 }  // namespace bv

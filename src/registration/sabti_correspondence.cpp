@@ -98,9 +98,9 @@ QString attachmentsStayQuestion(int attachments)
     return QStringLiteral("%1 ضميمه اين نامه باقي مي ماند. آيا نامه حذف شود؟").arg(attachments);
 }
 
-void deleteLetter(const Db &db, qint64 letter)
+bool deleteLetter(const Db &db, qint64 letter)
 {
-    db.exec(QStringLiteral("DELETE FROM sabti_mokatebat WHERE id = ?"), {letter});
+    return db.exec(QStringLiteral("DELETE FROM sabti_mokatebat WHERE id = ?"), {letter}).numRowsAffected() > 0;
 }
 
 SavedAttachments saveListAttachments(const Db &db, const ResultSet &letters, const QString &folder,

@@ -48,8 +48,8 @@ const Headings &letterHeadings();
 // Attachments of a letter, which its deletion keeps.
 int attachmentsOfLetter(const Db &db, qint64 letter);
 QString attachmentsStayQuestion(int attachments);
-// Throws DbError.
-void deleteLetter(const Db &db, qint64 letter);
+// False when another clerk deleted it first. Throws DbError.
+bool deleteLetter(const Db &db, qint64 letter);
 
 // Writes the attachments of the listed letters (rows with `id` and `mozo`) as
 // files into `folder`, each named prefix + the letter's number in the list

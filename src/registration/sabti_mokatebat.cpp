@@ -216,19 +216,15 @@ void sabti_mokatebat::deleteLetter()
     const QVariant id = DBGrid1->currentId();
     if (!id.isValid())
         return;
-    const bool deleted = saveShowing(
-        [&] {
-            const Db &db = dm().main();
-            if (!confirmDeletePassword(db))
-                return false;
-            const int kept = sabt::attachmentsOfLetter(db, id.toLongLong());
-            if (kept > 0 && !ui().question(sabt::attachmentsStayQuestion(kept)))
-                return false;
-            sabt::deleteLetter(db, id.toLongLong());
-            return true;
-        },
-        QStringLiteral("حذف شد"));
-    if (deleted)
+    const Db &db = dm().main();
+    const qint64 letter = id.toLongLong();
+    const auto confirm = [&] {
+        if (!confirmDeletePassword(db))
+            return false;
+        const int kept = sabt::attachmentsOfLetter(db, letter);
+        return kept == 0 || ui().question(sabt::attachmentsStayQuestion(kept));
+    };
+    if (deleteShowing([&] { return sabt::deleteLetter(db, letter); }, confirm))
         refresh();
 }
 

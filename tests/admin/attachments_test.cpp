@@ -5,6 +5,7 @@
 #include "dates.h"
 #include "exchange_pages.h"
 #include "main_window.h"
+#include "rowguard.h"
 #include "windows.h"
 
 #include <QAction>
@@ -493,6 +494,19 @@ TEST_P(AttachmentTest, DeletingNeedsTheDeletePassword)
     EXPECT_TRUE(user().prompts.isEmpty());
     EXPECT_EQ(user().messageTexts(), QStringList{deleted});
     EXPECT_EQ(rows("zamaem"), 0);
+
+    // A file another clerk deleted meanwhile is said to be gone, and no log row claims its delete.
+    addAttachment(db(), attachment::sabti_pic(), {4}, {"b", ".pdf", "x", {}});
+    const int logged = db().scalar("SELECT COUNT(*) FROM log").toInt();
+    user().clear();
+    user().inputs = {QString("secret")};
+    ASSERT_TRUE(open(attachment::sabti_pic(), {4, {}, AddMode::One, {}, "1234"}, [&](AttachmentWindow &w) {
+        db().exec("DELETE FROM sabti_pic");
+        w.deleteCurrent();
+        EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    }));
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM log").toInt(), logged);
 }
 
 TEST_P(AttachmentTest, RightsDecideWhatTheWindowAllows)

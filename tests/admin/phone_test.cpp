@@ -78,6 +78,13 @@ TEST_P(PhoneTest, SearchByTelephoneOrDescriptionAndNamelessRowsStayHidden)
     w.search_by->setCurrentIndex(2);
     w.src->setText(QStringLiteral("مال"));
     EXPECT_EQ(shownColumn(*w.DBGrid1, "name"), QStringList{QStringLiteral("مينا")});
+
+    // A row another clerk removed meanwhile is not reported as removed now.
+    user().clear();
+    db().exec("DELETE FROM phone");
+    w.deleteAction->trigger();
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+    EXPECT_EQ(w.cnt->text(), "0");
 }
 
 TEST_P(PhoneTest, DuplicateOrEmptyNameWritesNothing)

@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 #include "attachment_window.h"
 #include "attachments.h"
+#include "rowguard.h"
 #include "browsergrid.h"
 #include "dateedit.h"
 #include "filters.h"
@@ -218,6 +219,17 @@ TEST_P(LettersTest, DeleteAsksPasswordAndTellsTheAttachmentsThatStay)
     w.deleteLetter();
     EXPECT_EQ(letters(), 0);
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+
+    // A letter another clerk deleted meanwhile is said to be gone.
+    const qint64 late = letter(job, "3", "1402/01/01");
+    sabti_mokatebat &again = window(job);
+    ASSERT_TRUE(selectRow(*again.DBGrid1, "id", late));
+    db().exec("DELETE FROM sabti_mokatebat");
+    user().clear();
+    user().inputs = {QString("4321")};
+    again.deleteLetter();
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+    EXPECT_EQ(again.DBGrid1->rowCount(), 0);
 }
 
 TEST_P(LettersTest, SavesEachListedAttachmentAsItsOwnFile)

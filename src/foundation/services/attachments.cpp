@@ -378,14 +378,18 @@ std::optional<StoredAttachment> fetchAttachment(const Db &db, const AttachmentTa
                                  {key}));
 }
 
-void deleteAttachment(const Db &db, const AttachmentTable &table, qint64 key, const QString &user,
+bool deleteAttachment(const Db &db, const AttachmentTable &table, qint64 key, const QString &user,
                       const QString &logText)
 {
+    bool found = false;
     db.transaction([&] {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table(), table.keyColumn()), {key});
-        if (!logText.isEmpty())
+        found = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table(), table.keyColumn()), {key})
+                    .numRowsAffected()
+            > 0;
+        if (found && !logText.isEmpty())
             writeLog(db, user, logText);
     });
+    return found;
 }
 
 QString saveAttachmentAs(const StoredAttachment &file, const QString &suggestedName)

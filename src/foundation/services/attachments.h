@@ -122,8 +122,9 @@ struct StoredAttachment {
 std::optional<StoredAttachment> fetchAttachment(const Db &db, const AttachmentTable &table, qint64 key);
 
 // Deletes one row; with a log text, the activity-log row of `user` is written in
-// the same transaction. Throws DbError.
-void deleteAttachment(const Db &db, const AttachmentTable &table, qint64 key, const QString &user = {},
+// the same transaction. False, with nothing logged, when the row was gone
+// already. Throws DbError.
+bool deleteAttachment(const Db &db, const AttachmentTable &table, qint64 key, const QString &user = {},
                       const QString &logText = {});
 
 // Saving and opening files, through the user's dialogs.

@@ -241,21 +241,18 @@ void AttachmentWindow::deleteCurrent()
     const QVariant key = DBGrid1->currentValue(table_.keyColumn());
     if (!key.isValid())
         return;
-    const bool deleted = saveShowing(
-        [&] {
-            if (table_.askDeletePassword && !confirmDeletePassword(dm().main())) {
-                if (!table_.wrongPasswordMessage.isEmpty())
-                    ui().message(table_.wrongPasswordMessage);
-                return false;
-            }
-            const QString log = table_.deleteLog.isEmpty()
-                ? QString()
-                : table_.deleteLog + context_.jobCode + QLatin1Char(' ') + session().karbar;
-            deleteAttachment(dm().main(), table_, key.toLongLong(), session().karbar, log);
+    const auto confirm = [this] {
+        if (!table_.askDeletePassword || confirmDeletePassword(dm().main()))
             return true;
-        },
-        QStringLiteral("حذف شد"));
-    if (deleted)
+        if (!table_.wrongPasswordMessage.isEmpty())
+            ui().message(table_.wrongPasswordMessage);
+        return false;
+    };
+    const QString log = table_.deleteLog.isEmpty()
+        ? QString()
+        : table_.deleteLog + context_.jobCode + QLatin1Char(' ') + session().karbar;
+    if (deleteShowing([&] { return deleteAttachment(dm().main(), table_, key.toLongLong(), session().karbar, log); },
+                      confirm))
         refresh();
 }
 

@@ -342,11 +342,10 @@ void BrowserFrame::deleteCurrent(const RowAction &confirm, const RowAction &remo
     const QVariant id = currentId();
     if (!id.isValid())
         return;
-    showingDbErrors([&] {
-        const Db &db = dm().main();
-        if (confirmDeletePassword(db) && (!confirm || confirm(db, id.toLongLong())))
-            reportDelete(remove(db, id.toLongLong()));
-    });
+    const Db &db = dm().main();
+    const qint64 row = id.toLongLong();
+    deleteShowing([&] { return remove(db, row); },
+                  [&] { return confirmDeletePassword(db) && (!confirm || confirm(db, row)); });
     search();
 }
 

@@ -106,10 +106,16 @@ bool saveShowing(const std::function<bool()> &write, const QString &done)
     return true;
 }
 
-bool deleteShowing(const std::function<bool()> &remove)
+bool deleteShowing(const std::function<bool()> &remove, const std::function<bool()> &confirm)
 {
-    bool found = false;
-    if (!showingDbErrors([&] { found = remove(); }))
+    bool ran = false, found = false;
+    const bool answered = showingDbErrors([&] {
+        if (confirm && !confirm())
+            return;
+        ran = true;
+        found = remove();
+    });
+    if (!answered || !ran)
         return false;
     reportDelete(found);
     return true;

@@ -65,10 +65,11 @@ QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<v
 // An item of `view`'s context menu that runs `onTrigger`.
 QAction *contextAction(QWidget *view, const QString &caption, std::function<void()> onTrigger);
 
-// The delete of a listed row: `remove` returns false when another clerk
-// deleted it first. Says "حذف شد" or that; a database error is shown instead.
-// True when it ran, so the list is read again.
-bool deleteShowing(const std::function<bool()> &remove);
+// The delete of a listed row: `confirm`, when given, asks for it (false: the
+// clerk refused, having been told why); `remove` returns false when another
+// clerk deleted the row first. Says "حذف شد" or that; a database error is
+// shown instead. True when the delete ran, so the list is read again.
+bool deleteShowing(const std::function<bool()> &remove, const std::function<bool()> &confirm = {});
 
 // A list box the user may also type into, with its items.
 QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});
