@@ -85,7 +85,6 @@ catalogue::catalogue(const CatalogueTable &table, QWidget *parent) : QDialog(par
     DBGrid1->setMoneyColumns(amounts);
     deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteItem(); });
     layout->addWidget(DBGrid1, 1);
-
 }
 
 QWidget *catalogue::input(const QString &column) const

@@ -82,7 +82,6 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
-
 }
 
 void moshaveran_ins::fillLists()

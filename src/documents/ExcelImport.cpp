@@ -80,7 +80,6 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     layout->addLayout(bar);
     layout->addWidget(grid, 1);
     layout->addWidget(progress);
-
 }
 
 void ExcelImport::fill(SheetTable table)

@@ -144,7 +144,6 @@ nama_koli::nama_koli(QWidget *parent) : QDialog(parent)
     layout->addLayout(choices);
     layout->addLayout(right, 1);
     resize(1100, 700);
-
 }
 
 void nama_koli::fillChoices()

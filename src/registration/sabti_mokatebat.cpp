@@ -107,7 +107,6 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     layout->addLayout(searchBox);
     layout->addLayout(count);
     layout->addWidget(DBGrid1);
-
 }
 
 void sabti_mokatebat::load(qint64 job)

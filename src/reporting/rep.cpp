@@ -116,7 +116,6 @@ rep::rep(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1);
     layout->addLayout(counted(QStringLiteral("مطالعات:"), cnt2));
     layout->addWidget(DBGrid2);
-
 }
 
 void rep::prepare()

@@ -49,7 +49,6 @@ BrowserFrame::BrowserFrame(const QString &name, const QString &title, QWidget *p
     layout_->addLayout(filters_);
     layout_->addLayout(countRow_);
     layout_->addWidget(DBGrid1, 1);
-
 }
 
 QMenu *BrowserFrame::menu(const QString &caption, Needs needs, QMenu *parent)
