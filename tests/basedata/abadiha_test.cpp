@@ -139,7 +139,7 @@ TEST_P(AbadihaTest, FiltersAndEnterRunTheSearch)
         {"cod", QStringLiteral("کد آبادي")},
         {"khanevar", QStringLiteral("خانوار")},
         {"jamiyat", QStringLiteral("جمعيت")},
-};
+    };
     const QStringList columns = w.DBGrid1->shownRows().columns;
     int captioned = 0;
     for (int c = 0; c < columns.size(); ++c)
