@@ -92,12 +92,12 @@ void work(int n, const ConnectionParams &params, const QString &county, qint64 d
                 me.errors << QStringLiteral("project %1 not found").arg(id);
                 continue;
             }
-            survey::Typed typed;
+            TypedTexts typed;
             for (const QString &c : survey::projectColumns())
                 typed[c] = survey::storedText(c, row->value(c));
             Save save{id, typed.value(QStringLiteral("cmt")), QStringLiteral("clerk%1-%2").arg(n).arg(k)};
             typed[QStringLiteral("cmt")] = save.after;
-            const survey::ProjectValues values = survey::readProject(typed);
+            const RowValues values = survey::readProject(typed);
             if (!values.error.isEmpty()) {
                 me.errors << values.error;
                 continue;

@@ -162,4 +162,12 @@ void VillageChoice::pickFromRegistry(bool emptyFilters)
     }
 }
 
+bool VillageChoice::acceptProvince(const Db &db) const
+{
+    if (provinceKnown(db, typedText(levels_[0]), typedText(levels_[1])))
+        return true;
+    ui().message(provinceMessage);
+    return false;
+}
+
 }  // namespace bv

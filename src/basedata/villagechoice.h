@@ -59,6 +59,9 @@ public:
     // What a person completing the village or the code box does.
     void completeVillage();
     void completeCode();
+    // The province and county shown are one in the registry (a window with a
+    // province box only); false after saying they are not.
+    bool acceptProvince(const Db &db) const;
 
 private:
     void follow(int level);

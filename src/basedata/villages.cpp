@@ -318,7 +318,7 @@ QString registerVillage(const Db &db, const Village &village, const QString &use
             return;
         }
         db.exec(insertSql(QStringLiteral("abadiha"), villageColumns()), values);
-        writeLog(db, user, QStringLiteral(" ثبت کدآبادي جديد  ") + cod + QStringLiteral(" ") + user);
+        writeLog(db, user, logLine(QStringLiteral(" ثبت کدآبادي جديد  "), cod, user));
     });
     return refusal;
 }
@@ -348,7 +348,7 @@ QString editVillage(const Db &db, qint64 id, const Village &village, const QStri
         values << id;
         db.exec(QStringLiteral("UPDATE abadiha SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
                 values);
-        writeLog(db, user, QStringLiteral(" ويرايش آبادي  ") + cod + QStringLiteral(" ") + user);
+        writeLog(db, user, logLine(QStringLiteral(" ويرايش آبادي  "), cod, user));
     });
     return refusal;
 }
@@ -361,7 +361,7 @@ bool removeVillage(const Db &db, qint64 id, const QString &user)
         if (!found)
             return;
         db.exec(QStringLiteral("DELETE FROM abadiha WHERE id = ?"), {id});
-        writeLog(db, user, QStringLiteral(" حذف آبادي  ") + cod + QStringLiteral(" ") + user);
+        writeLog(db, user, logLine(QStringLiteral(" حذف آبادي  "), cod, user));
     });
     return found;
 }

@@ -47,13 +47,10 @@ moshaveran::moshaveran(QWidget *parent) : BrowserFrame(QStringLiteral("moshavera
     connect(&windows::get<moshaveran_ins2>(), &moshaveran_ins2::saved, this, &moshaveran::searchKeeping);
 }
 
-void moshaveran::fillChoices()
+void moshaveran::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(city, villageChoices(db, VillageLevel::County));
-        refillChoices(rosta, villageChoices(db, VillageLevel::Village));
-    });
+    refillChoices(city, villageChoices(db, VillageLevel::County));
+    refillChoices(rosta, villageChoices(db, VillageLevel::Village));
 }
 
 void moshaveran::prepare()

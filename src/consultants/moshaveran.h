@@ -32,7 +32,7 @@ public:
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 };
 
 }  // namespace bv

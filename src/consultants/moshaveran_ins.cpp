@@ -126,9 +126,9 @@ QStringList moshaveran_ins::tickedOffices() const
     return out;
 }
 
-consultants::JobTexts moshaveran_ins::typed() const
+TypedTexts moshaveran_ins::typed() const
 {
-    consultants::JobTexts t = form_->typed();
+    TypedTexts t = form_->typed();
     t["harim"] = harim->stored();
     t["tahvil_map"] = tahvil_map->stored();
     typeSteps(steps_, t);
@@ -185,7 +185,7 @@ bool moshaveran_ins::registerJob()
 {
     if (!acceptDates(dates_) || !form_->acceptTyped())
         return false;
-    const consultants::JobTexts t = typed();
+    const TypedTexts t = typed();
     qint64 id = 0;
     const Db &db = dm().main();
     return form_->saveAndClose(

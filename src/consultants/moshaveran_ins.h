@@ -29,7 +29,7 @@ public:
     void addOffice();
 
     // The stored texts of the window by column.
-    consultants::JobTexts typed() const;
+    TypedTexts typed() const;
     // The ticked offices in list order.
     QStringList tickedOffices() const;
 

@@ -39,9 +39,9 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-consultants::JobTexts moshaveran_ins2::typed() const
+TypedTexts moshaveran_ins2::typed() const
 {
-    consultants::JobTexts t;
+    TypedTexts t;
     typeSteps(steps_, t);
     t.insert(form_->typed());
     return t;

@@ -20,7 +20,7 @@ public:
     bool startLater(qint64 id);
     // "ثبت/ويرايش": true when written.
     bool saveLater();
-    consultants::JobTexts typed() const;
+    TypedTexts typed() const;
 
     StepRow *tasvib, *kargoroh, *cd_map, *albom, *taeed, *chap, *prin, *sahafi, *nazar, *asnad, *eblagh;
     QLineEdit *nazar_cmt;

@@ -9,23 +9,10 @@
 namespace bv::consultants {
 
 namespace {
-QString logText(const QString &action, const QString &cod, const QString &user)
-{
-    return action + cod + QLatin1Char(' ') + user;
-}
-
-QVariantList valuesOf(const QStringList &columns, const JobTexts &typed)
-{
-    QVariantList values;
-    for (const QString &c : columns)
-        values << typed.value(c);
-    return values;
-}
-
 // Writes `columns` of job `id` from what is typed; false when no such job is stored.
-bool updateJobColumns(const Db &db, qint64 id, const QStringList &columns, const JobTexts &typed)
+bool updateJobColumns(const Db &db, qint64 id, const QStringList &columns, const TypedTexts &typed)
 {
-    QVariantList values = valuesOf(columns, typed);
+    QVariantList values = typedValues(typed, columns);
     values << id;
     return db.exec(updateByIdSql(QStringLiteral("moshaveran"), columns), values).numRowsAffected() > 0;
 }
@@ -104,14 +91,9 @@ QStringList stepColumns(bool later)
     return columns;
 }
 
-bool jobExists(const Db &db, const JobTexts &typed)
+bool jobExists(const Db &db, const TypedTexts &typed)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM moshaveran WHERE city = ? AND rosta = ? AND moshaver = ? "
-                                    "AND moshaver_dat1 = ?"),
-                     {typed.value("city"), typed.value("rosta"), typed.value("moshaver"),
-                      typed.value("moshaver_dat1")})
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("moshaveran"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("moshaver"), QStringLiteral("moshaver_dat1")}, typed);
 }
 
 QStringList distinctOffices(const QStringList &offices)
@@ -125,11 +107,11 @@ QStringList distinctOffices(const QStringList &offices)
     return out;
 }
 
-qint64 registerJob(const Db &db, const JobTexts &typed, const QStringList &offices, const QString &user)
+qint64 registerJob(const Db &db, const TypedTexts &typed, const QStringList &offices, const QString &user)
 {
     const QStringList first = jobColumns() + stepColumns(false);
     const QStringList later = stepColumns(true);
-    QVariantList values = valuesOf(first, typed);
+    QVariantList values = typedValues(typed, first);
     for (qsizetype i = 0; i < later.size(); ++i)
         values << QString();
     values << user;
@@ -138,12 +120,12 @@ qint64 registerJob(const Db &db, const JobTexts &typed, const QStringList &offic
     db.transaction([&] {
         id = db.insert(insertSql(QStringLiteral("moshaveran"), columns), values);
         addOffices(db, id, distinctOffices(offices));
-        writeLog(db, user, logText(QStringLiteral(" ثبت مشاوران جديد  "), typed.value("cod"), user));
+        writeLog(db, user, logLine(QStringLiteral(" ثبت مشاوران جديد  "), typed.value("cod"), user));
     });
     return id;
 }
 
-bool editJob(const Db &db, qint64 id, const JobTexts &typed, const QStringList &offices, const QString &user,
+bool editJob(const Db &db, qint64 id, const TypedTexts &typed, const QStringList &offices, const QString &user,
              const std::optional<QStringList> &shown)
 {
     const QStringList wanted = distinctOffices(offices);
@@ -165,12 +147,12 @@ bool editJob(const Db &db, qint64 id, const JobTexts &typed, const QStringList &
             if (!stored.contains(office) && (!shown || !shown->contains(office)))
                 added << office;
         addOffices(db, id, added);
-        writeLog(db, user, logText(QStringLiteral(" ويرايش مشاوران  "), typed.value("cod"), user));
+        writeLog(db, user, logLine(QStringLiteral(" ويرايش مشاوران  "), typed.value("cod"), user));
     });
     return found;
 }
 
-bool saveLaterSteps(const Db &db, qint64 id, const JobTexts &typed, const QString &user)
+bool saveLaterSteps(const Db &db, qint64 id, const TypedTexts &typed, const QString &user)
 {
     bool found = false;
     db.transaction([&] {
@@ -178,7 +160,7 @@ bool saveLaterSteps(const Db &db, qint64 id, const JobTexts &typed, const QStrin
         if (!found)
             return;
         const QString cod = db.scalar(QStringLiteral("SELECT cod FROM moshaveran WHERE id = ?"), {id}).toString();
-        writeLog(db, user, logText(QStringLiteral(" ويرايش مشاوران2  "), cod, user));
+        writeLog(db, user, logLine(QStringLiteral(" ويرايش مشاوران2  "), cod, user));
     });
     return found;
 }

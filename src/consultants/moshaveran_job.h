@@ -3,8 +3,8 @@
 // their stored words, the duplicate check, register, edit, the later steps,
 // the inquiry offices and delete. No widgets.
 #include "db.h"
+#include "typed_row.h"
 
-#include <QMap>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -41,11 +41,8 @@ QStringList stepColumns(bool later);
 // The job's date columns, eight digits each.
 const QStringList &jobDateColumns();
 
-// Stored texts by column, as typed or as chosen.
-using JobTexts = QMap<QString, QString>;
-
 // Another job with the same county, village, consultant and contract date.
-bool jobExists(const Db &db, const JobTexts &typed);
+bool jobExists(const Db &db, const TypedTexts &typed);
 inline const QString duplicateJobMessage =
     QStringLiteral("خطا! شهرستان و روستا و نام مشاور طرح و نقشه و سال اعتبار تکراري است");
 
@@ -56,16 +53,16 @@ QStringList distinctOffices(const QStringList &offices);
 // transaction. Throws DbError.
 // The job columns and first steps from `typed`, the later steps as empty
 // texts, `karbar` the user; returns the new id.
-qint64 registerJob(const Db &db, const JobTexts &typed, const QStringList &offices, const QString &user);
+qint64 registerJob(const Db &db, const TypedTexts &typed, const QStringList &offices, const QString &user);
 // The job columns and first steps of `id`; its offices become `offices`.
 // With `shown`, the offices the window loaded, only the offices ticked or
 // unticked since change: one another clerk added or removed meanwhile stays
 // as they left it. `karbar` and the later steps stay. False, with nothing
 // written, when the job is gone.
-bool editJob(const Db &db, qint64 id, const JobTexts &typed, const QStringList &offices, const QString &user,
+bool editJob(const Db &db, qint64 id, const TypedTexts &typed, const QStringList &offices, const QString &user,
              const std::optional<QStringList> &shown = std::nullopt);
 // The later steps and `nazar_cmt` of `id`.
-bool saveLaterSteps(const Db &db, qint64 id, const JobTexts &typed, const QString &user);
+bool saveLaterSteps(const Db &db, qint64 id, const TypedTexts &typed, const QString &user);
 
 inline const QString jobGoneMessage = QStringLiteral("اين کار مشاور ديگر وجود ندارد");
 

@@ -162,9 +162,9 @@ void sabt_ins::setEstimates(bool parcel, bool hectare)
     hectareStatement_->setEnabled(hectare);
 }
 
-sabt::JobTexts sabt_ins::typed() const
+TypedTexts sabt_ins::typed() const
 {
-    sabt::JobTexts t = form_->typed();
+    TypedTexts t = form_->typed();
     contractor_->addTo(t);
     return t;
 }
@@ -290,22 +290,10 @@ bool sabt_ins::startEdit(qint64 id)
     return true;
 }
 
-std::optional<sabt::JobValues> sabt_ins::readable(const sabt::JobTexts &t)
-{
-    if (!form_->acceptTyped())
-        return std::nullopt;
-    sabt::JobValues values = sabt::readJob(t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
-        return std::nullopt;
-    }
-    return values;
-}
-
 bool sabt_ins::registerJob()
 {
-    const sabt::JobTexts t = typed();
-    const std::optional<sabt::JobValues> values = readable(t);
+    const TypedTexts t = typed();
+    const std::optional<RowValues> values = form_->readAccepted([&] { return sabt::readJob(t); });
     if (!values)
         return false;
     qint64 id = 0;
@@ -321,8 +309,8 @@ bool sabt_ins::registerJob()
 
 bool sabt_ins::saveEdit()
 {
-    const sabt::JobTexts t = typed();
-    const std::optional<sabt::JobValues> values = readable(t);
+    const TypedTexts t = typed();
+    const std::optional<RowValues> values = form_->readAccepted([&] { return sabt::readJob(t); });
     if (!values)
         return false;
     const Db &db = dm().main();

@@ -41,7 +41,7 @@ public:
     void clearContractor();
     void chooseVillage();
     // The texts of the boxes by column.
-    sabt::JobTexts typed() const;
+    TypedTexts typed() const;
 
     // Village and contract.
     QComboBox *city, *bakhsh, *dehestan, *rosta, *cod, *tarh;
@@ -85,8 +85,6 @@ private:
     // Shows a computed amount in its box; "0" when a figure cannot be read or
     // the amount is out of range (with its message).
     void showAmount(MonEdit *box, const std::function<std::optional<Money>()> &compute);
-    // Dates and lengths accepted, numbers read: the values to write, or nothing after a message.
-    std::optional<sabt::JobValues> readable(const sabt::JobTexts &typed);
 
     QGroupBox *parcelEstimate_, *hectareEstimate_, *parcelStatement_, *hectareStatement_;
     qint64 editedId_ = 0;

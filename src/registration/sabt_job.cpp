@@ -65,11 +65,6 @@ schema::ColType columnType(const QString &column)
     const schema::Column *c = schema::findColumn("sabti", column.toLatin1().constData());
     return c ? c->type : schema::ColType::NVarChar;
 }
-
-QString logText(const QString &action, const JobTexts &typed, const QString &user)
-{
-    return action + typed.value(QStringLiteral("rosta")) + QLatin1Char(' ') + user;
-}
 }  // namespace
 
 const QStringList &jobColumns()
@@ -86,9 +81,9 @@ const QStringList &jobColumns()
     return columns;
 }
 
-JobValues readJob(const JobTexts &typed)
+RowValues readJob(const TypedTexts &typed)
 {
-    JobValues out;
+    RowValues out;
     for (const QString &column : jobColumns()) {
         const QString text = typed.value(column);
         const schema::ColType type = columnType(column);
@@ -129,25 +124,21 @@ JobValues readJob(const JobTexts &typed)
     return out;
 }
 
-bool jobExists(const Db &db, const JobTexts &typed)
+bool jobExists(const Db &db, const TypedTexts &typed)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti WHERE city = ? AND rosta = ? AND prot_no = ? "
-                                    "AND peymankar = ?"),
-                     {typed.value("city"), typed.value("rosta"), typed.value("prot_no"), typed.value("peymankar")})
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("sabti"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"), QStringLiteral("peymankar")}, typed);
 }
 
-qint64 registerJob(const Db &db, const JobTexts &typed, const JobValues &values, const QString &user)
+qint64 registerJob(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
     return insertLogged(db, QStringLiteral("sabti"), jobColumns(), values.values, user,
-                        logText(QStringLiteral(" ثبت ثبتي جديد  "), typed, user));
+                        logLine(QStringLiteral(" ثبت ثبتي جديد  "), typed.value(QStringLiteral("rosta")), user));
 }
 
-void editJob(const Db &db, qint64 id, const JobTexts &typed, const JobValues &values, const QString &user)
+void editJob(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
     updateLogged(db, QStringLiteral("sabti"), jobColumns(), id, values.values, user,
-                 logText(QStringLiteral(" ويرايش ثبتي  "), typed, user));
+                 logLine(QStringLiteral(" ويرايش ثبتي  "), typed.value(QStringLiteral("rosta")), user));
 }
 
 QString priceList(const QString &method, PriceUnit unit)

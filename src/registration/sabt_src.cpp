@@ -23,7 +23,7 @@
 
 namespace bv {
 
-sabt_src::sabt_src(QWidget *parent) : BrowserFrame(QStringLiteral("sabt_src"), QStringLiteral("ثبتي"), parent)
+sabt_src::sabt_src(QWidget *parent) : SelectionBrowser(QStringLiteral("sabt_src"), QStringLiteral("ثبتي"), parent)
 {
     city = editableChoice(this);
     rosta = editableChoice(this);
@@ -73,14 +73,11 @@ sabt_src::sabt_src(QWidget *parent) : BrowserFrame(QStringLiteral("sabt_src"), Q
     connect(&windows::get<sabti_peyman_ins>(), &sabti_peyman_ins::saved, this, &sabt_src::search);
 }
 
-void sabt_src::fillChoices()
+void sabt_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(city, villageChoices(db, VillageLevel::County));
-        refillChoices(rosta, villageChoices(db, VillageLevel::Village));
-        refillChoices(peymankar, sabt::contractorItems(db));
-    });
+    refillChoices(city, villageChoices(db, VillageLevel::County));
+    refillChoices(rosta, villageChoices(db, VillageLevel::Village));
+    refillChoices(peymankar, sabt::contractorItems(db));
 }
 
 sabt::JobFilters sabt_src::filters() const
@@ -91,15 +88,8 @@ sabt::JobFilters sabt_src::filters() const
     f.peymankar = list_peymankar->entries();
     f.prot_no = list_prot_no->entries();
     f.tamin_sal = CheckBox5->entry();
-    if (selectionCheck->isChecked())
-        f.selection = selection_;
+    f.selection = shownSelection();
     return f;
-}
-
-void sabt_src::showSelection(const sabt::JobSelection &selection)
-{
-    selection_ = selection;
-    listSelection(selection.caption);
 }
 
 std::optional<Listing> sabt_src::listing(const Db &db)

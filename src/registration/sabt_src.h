@@ -7,16 +7,12 @@
 
 namespace bv {
 
-class sabt_src : public BrowserFrame {
+class sabt_src : public SelectionBrowser<sabt::JobSelection> {
     Q_OBJECT
 public:
     explicit sabt_src(QWidget *parent = nullptr);
 
     sabt::JobFilters filters() const;
-    // Lists exactly `selection` (a bar of the overview): every other filter is
-    // unticked and the selection is shown as a filter of its own, dropped when
-    // unticked or when the main menu opens the browser.
-    void showSelection(const sabt::JobSelection &selection);
 
     void registerJob();
     void editJob();
@@ -40,11 +36,10 @@ public:
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 
 private:
     QString currentCode() const;
-    std::optional<sabt::JobSelection> selection_;
 };
 
 }  // namespace bv

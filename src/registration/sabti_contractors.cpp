@@ -25,10 +25,7 @@ const ContractorBook &contractorBook()
 
 bool contractorExists(const Db &db, const ContractorTexts &t)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sabti_peyman WHERE fname = ? AND lname = ? AND company = ?"),
-                     {t.value("fname"), t.value("lname"), t.value("company")})
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("sabti_peyman"), {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("company")}, t);
 }
 
 }  // namespace bv::sabt

@@ -117,6 +117,16 @@ int middlePageNumber(const QString &planType, int page)
     }
 }
 
+namespace {
+// A page after the annexes: its template filled from the study, and its number.
+Document closingPage(const QString &templateName, const Row &study, const Row &contractor, int legalPage)
+{
+    Document doc = Document::loadFilled(templateName, study);
+    doc.setLabel(QStringLiteral("page_no"), closingPageNumber(study, contractor, legalPage));
+    return doc;
+}
+}  // namespace
+
 AgreementKind agreementKind(const QString &answer)
 {
     const QString kind = normalizeInput(answer);
@@ -322,8 +332,7 @@ Document agreementMoneyLaundering(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname36"), s);
-    doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 36));
+    Document doc = closingPage(QStringLiteral("m_movafeghatname36"), s, contractor, 36);
     const bool natural = isNaturalPerson(contractor);
     doc.setVisible(QStringLiteral("hoghoghi"), !natural);
     doc.setVisible(QStringLiteral("haghighi"), natural);
@@ -401,8 +410,7 @@ Document agreementBankAccount(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname39"), s);
-    doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 38));
+    Document doc = closingPage(QStringLiteral("m_movafeghatname39"), s, contractor, 38);
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"hesab_no", "bank", "shobe"});
     doc.setLabel(QStringLiteral("moaven"), textOf(s, QStringLiteral("tamin_loc")).trimmed() == QStringLiteral("استاني")
@@ -415,8 +423,7 @@ Document agreementUndertaking(const Db &db, const StudyLetterSource &source)
 {
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
-    Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname38"), s);
-    doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, contractor, 39));
+    Document doc = closingPage(QStringLiteral("m_movafeghatname38"), s, contractor, 39);
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
     setContractorColumns(doc, contractor, {"nation", "father"});
     return doc;

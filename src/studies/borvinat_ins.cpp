@@ -278,18 +278,9 @@ TypedTexts borvinat_ins::typed() const
 
 std::optional<RowValues> borvinat_ins::checked(const TypedTexts &t)
 {
-    if (!provinceKnown(dm().main(), t.value(QStringLiteral("ostan")), t.value(QStringLiteral("city")))) {
-        ui().message(provinceMessage);
+    if (!village_->acceptProvince(dm().main()))
         return std::nullopt;
-    }
-    if (!form_->acceptTyped())
-        return std::nullopt;
-    RowValues values = study::readStudy(t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
-        return std::nullopt;
-    }
-    return values;
+    return form_->readAccepted([&] { return study::readStudy(t); });
 }
 
 bool borvinat_ins::registerStudy()

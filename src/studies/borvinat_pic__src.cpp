@@ -32,9 +32,9 @@ borvinat_pic__src::borvinat_pic__src(QWidget *parent)
     DBGrid1->setHiddenColumns({QStringLiteral("id"), QStringLiteral("borvinat_id"), QStringLiteral("arzyabi_emtiyaz")});
 }
 
-void borvinat_pic__src::fillChoices()
+void borvinat_pic__src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] { refillChoices(cmt, lookupItemsSorted(dm().main(), QStringLiteral("شرح ضمائم مطالعات"))); });
+    refillChoices(cmt, lookupItemsSorted(db, QStringLiteral("شرح ضمائم مطالعات")));
 }
 
 studies::PicFilters borvinat_pic__src::filters() const

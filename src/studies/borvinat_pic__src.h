@@ -17,7 +17,7 @@ public:
 
 protected:
     Conditions conditions(const Dialect &dialect) const override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 };
 
 }  // namespace bv

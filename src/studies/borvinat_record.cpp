@@ -91,11 +91,6 @@ QMap<QString, QString> labelsOf()
         out[QLatin1String(f.column)] = f.label;
     return out;
 }
-
-QString logText(const QString &action, const TypedTexts &t, const QString &user)
-{
-    return action + t.value(QStringLiteral("cod")) + QLatin1Char(' ') + user;
-}
 }  // namespace
 
 const QStringList &studyColumns()
@@ -120,23 +115,19 @@ QString storedStudyText(const QString &column, const QVariant &value)
 
 bool studyExists(const Db &db, const TypedTexts &t)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM borvinat WHERE city = ? AND rosta = ? AND etebar_sal = ?"),
-                     {t.value(QStringLiteral("city")), t.value(QStringLiteral("rosta")),
-                      t.value(QStringLiteral("etebar_sal"))})
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("borvinat"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("etebar_sal")}, t);
 }
 
 qint64 registerStudy(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
     return insertLogged(db, QStringLiteral("borvinat"), studyColumns(), values.values, user,
-                        logText(QStringLiteral(" ثبت مطالعه جديد  "), typed, user));
+                        logLine(QStringLiteral(" ثبت مطالعه جديد  "), typed.value(QStringLiteral("cod")), user));
 }
 
 void editStudy(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
     updateLogged(db, QStringLiteral("borvinat"), studyColumns(), id, values.values, user,
-                 logText(QStringLiteral(" ويرايش مطالعه  "), typed, user));
+                 logLine(QStringLiteral(" ويرايش مطالعه  "), typed.value(QStringLiteral("cod")), user));
 }
 
 Row studyContractor(const Db &db, const Row &study)

@@ -30,7 +30,7 @@
 
 namespace bv {
 
-borvinat_src::borvinat_src(QWidget *parent) : BrowserFrame(QStringLiteral("borvinat_src"), QStringLiteral("مطالعات"), parent)
+borvinat_src::borvinat_src(QWidget *parent) : SelectionBrowser(QStringLiteral("borvinat_src"), QStringLiteral("مطالعات"), parent)
 {
     ostan = editableChoice(this);
     city = editableChoice(this);
@@ -125,13 +125,10 @@ borvinat_src::borvinat_src(QWidget *parent) : BrowserFrame(QStringLiteral("borvi
     connect(&windows::get<borvinat_ins>(), &borvinat_ins::saved, this, &borvinat_src::searchKeeping);
 }
 
-void borvinat_src::fillChoices()
+void borvinat_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(ostan, villageChoices(db, VillageLevel::Province));
-        refillChoices(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
-    });
+    refillChoices(ostan, villageChoices(db, VillageLevel::Province));
+    refillChoices(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
 }
 
 studies::BorvinatFilters borvinat_src::filters() const
@@ -145,15 +142,8 @@ studies::BorvinatFilters borvinat_src::filters() const
     f.tarh_moshaver_name = CheckBox4->entry();
     f.tarh_typ = CheckBox6->entry();
     f.amel4 = CheckBox7->entry();
-    if (selectionCheck->isChecked())
-        f.selection = selection_;
+    f.selection = shownSelection();
     return f;
-}
-
-void borvinat_src::showSelection(const studies::StudySelection &selection)
-{
-    selection_ = selection;
-    listSelection(selection.caption);
 }
 
 std::optional<Listing> borvinat_src::listing(const Db &db)

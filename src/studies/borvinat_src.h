@@ -11,7 +11,7 @@
 
 namespace bv {
 
-class borvinat_src : public BrowserFrame {
+class borvinat_src : public SelectionBrowser<studies::StudySelection> {
     Q_OBJECT
 public:
     explicit borvinat_src(QWidget *parent = nullptr);
@@ -26,10 +26,6 @@ public:
     }
     // The credits report of the last search; set by the program, which holds the report.
     static inline std::function<void(const studies::BorvinatSearchState &)> creditsReport;
-    // Lists exactly `selection` (a bar of the overview): every other filter is
-    // unticked and the selection is shown as a filter of its own, dropped when
-    // unticked or when the browser is opened from the menu.
-    void showSelection(const studies::StudySelection &selection);
 
     void registerStudy();
     void editStudy();
@@ -73,7 +69,7 @@ public:
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 
 private:
     // The "فرم ها" menu and its agreement pages.
@@ -88,7 +84,6 @@ private:
     template <class Window>
     void openForCurrent();
     studies::BorvinatSearchState last_;
-    std::optional<studies::StudySelection> selection_;
 };
 
 }  // namespace bv

@@ -40,9 +40,9 @@ jalasat_src::jalasat_src(QWidget *parent) : BrowserFrame(QStringLiteral("jalasat
                                QStringLiteral("title"), QStringLiteral("khanevar"), QStringLiteral("jamiyat")});
 }
 
-void jalasat_src::fillChoices()
+void jalasat_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] { refillChoices(org, lookupItemsSorted(dm().main(), studies::officesList)); });
+    refillChoices(org, lookupItemsSorted(db, studies::officesList));
 }
 
 studies::MeetingFilters jalasat_src::filters() const

@@ -25,7 +25,7 @@ protected:
     std::optional<Listing> listing(const Db &db) override;
     // Opening from the studies browser empties the office and the expert and
     // refills the offices; the other filter boxes keep their state.
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 };
 
 }  // namespace bv

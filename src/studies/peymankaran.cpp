@@ -30,15 +30,9 @@ bool contractorExists(const Db &db, const TypedTexts &t)
 {
     const QString kind = t.value(QStringLiteral("typ"));
     if (kind == naturalPerson)
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM peymankaran WHERE lname = ? AND fname = ?"),
-                         {t.value(QStringLiteral("lname")), t.value(QStringLiteral("fname"))})
-                   .toInt()
-            > 0;
+        return typedKeyStored(db, QStringLiteral("peymankaran"), {QStringLiteral("lname"), QStringLiteral("fname")}, t);
     if (kind == legalPerson)
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM peymankaran WHERE comp_name = ?"),
-                         {t.value(QStringLiteral("comp_name"))})
-                   .toInt()
-            > 0;
+        return typedKeyStored(db, QStringLiteral("peymankaran"), {QStringLiteral("comp_name")}, t);
     return false;
 }
 

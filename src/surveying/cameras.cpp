@@ -76,7 +76,7 @@ qint64 insertCamera(const Db &db, const CameraEntry &e, const QString &user)
     db.transaction([&] {
         id = db.insert(QStringLiteral("INSERT INTO dorbin (city, typ, cod, prs, cmt) VALUES (?, ?, ?, ?, ?)"),
                        valuesOf(e));
-        writeLog(db, user, QStringLiteral(" ثبت دوربين جديد  ") + e.cod + QLatin1Char(' ') + user);
+        writeLog(db, user, logLine(QStringLiteral(" ثبت دوربين جديد  "), e.cod, user));
     });
     return id;
 }
@@ -87,7 +87,7 @@ void updateCamera(const Db &db, qint64 id, const CameraEntry &e, const QString &
     values << id;
     db.transaction([&] {
         db.exec(QStringLiteral("UPDATE dorbin SET city = ?, typ = ?, cod = ?, prs = ?, cmt = ? WHERE id = ?"), values);
-        writeLog(db, user, QStringLiteral(" ويرايش دوربين  ") + e.cod + QLatin1Char(' ') + user);
+        writeLog(db, user, logLine(QStringLiteral(" ويرايش دوربين  "), e.cod, user));
     });
 }
 
@@ -99,7 +99,7 @@ bool deleteCamera(const Db &db, qint64 id, const QString &cod, const QString &us
         if (!found)
             return;
         db.exec(QStringLiteral("DELETE FROM dorbin_pic WHERE dorbin_id = ?"), {ownerText(id)});
-        writeLog(db, user, QStringLiteral(" حذف دوربين ") + cod + QLatin1Char(' ') + user);
+        writeLog(db, user, logLine(QStringLiteral(" حذف دوربين "), cod, user));
     });
     return found;
 }

@@ -23,10 +23,7 @@ const ContractorBook &contractorBook()
 
 bool contractorExists(const Db &db, const ContractorTexts &t)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM peymankar WHERE lname = ? AND fname = ? AND comp_name = ?"),
-                     {t.value("lname"), t.value("fname"), t.value("comp_name")})
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("peymankar"), {QStringLiteral("lname"), QStringLiteral("fname"), QStringLiteral("comp_name")}, t);
 }
 
 qint64 insertContractor(const Db &db, const ContractorTexts &texts, const QString &user)

@@ -50,13 +50,10 @@ darkhast_src::darkhast_src(QWidget *parent)
     connect(&windows::get<darkhast_ins>(), &darkhast_ins::saved, this, &darkhast_src::searchKeeping);
 }
 
-void darkhast_src::fillChoices()
+void darkhast_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(city, villageChoices(db, VillageLevel::County));
-        refillChoices(rosta, villageChoices(db, VillageLevel::Village));
-    });
+    refillChoices(city, villageChoices(db, VillageLevel::County));
+    refillChoices(rosta, villageChoices(db, VillageLevel::Village));
 }
 
 std::optional<survey::RequestFilters> darkhast_src::filters() const

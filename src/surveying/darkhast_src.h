@@ -30,7 +30,7 @@ public:
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 
 private:
     // A stage of the current request: refused with every reason `refusals`

@@ -72,9 +72,9 @@ bool dorbin_src::open(const QSize &browser)
     return openChecked(QStringLiteral("dorbin"));
 }
 
-void dorbin_src::fillChoices()
+void dorbin_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] { refillChoices(city, survey::placeChoices(dm().main(), survey::Place::County)); });
+    refillChoices(city, survey::placeChoices(db, survey::Place::County));
 }
 
 survey::CameraFilters dorbin_src::filters() const

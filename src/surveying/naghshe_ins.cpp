@@ -176,9 +176,9 @@ void naghshe_ins::showVillage(const Village &v)
     y->setText(v.y);
 }
 
-survey::Typed naghshe_ins::typed() const
+TypedTexts naghshe_ins::typed() const
 {
-    survey::Typed t = form_->typed();
+    TypedTexts t = form_->typed();
     contractor_->addTo(t);
     return t;
 }
@@ -326,20 +326,11 @@ bool naghshe_ins::startEdit(const Row &listed)
     return true;
 }
 
-std::optional<survey::ProjectValues> naghshe_ins::readable(const Db &db, const survey::Typed &t)
+std::optional<RowValues> naghshe_ins::readable(const Db &db, const TypedTexts &t)
 {
-    if (!survey::provinceKnown(db, t.value(QStringLiteral("ostan")), t.value(QStringLiteral("city")))) {
-        ui().message(survey::provinceMessage);
+    if (!village_->acceptProvince(db))
         return std::nullopt;
-    }
-    if (!form_->acceptTyped())
-        return std::nullopt;
-    survey::ProjectValues values = survey::readProject(t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
-        return std::nullopt;
-    }
-    return values;
+    return form_->readAccepted([&] { return survey::readProject(t); });
 }
 
 bool naghshe_ins::registerProject()
@@ -349,8 +340,8 @@ bool naghshe_ins::registerProject()
     bool wantsStudy = false;
     const auto write = [&] {
         showStoredValue(peymankar, contractor_->name());
-        const survey::Typed t = typed();
-        const std::optional<survey::ProjectValues> values = readable(db, t);
+        const TypedTexts t = typed();
+        const std::optional<RowValues> values = readable(db, t);
         if (!values)
             return false;
         if (survey::projectExists(db, t)) {
@@ -377,8 +368,8 @@ bool naghshe_ins::saveEdit()
     const Db &db = dm().main();
     const auto write = [&] {
         showStoredValue(peymankar, contractor_->name());
-        const survey::Typed t = typed();
-        const std::optional<survey::ProjectValues> values = readable(db, t);
+        const TypedTexts t = typed();
+        const std::optional<RowValues> values = readable(db, t);
         return values && guard_.save(
                              db, [&] { survey::editProject(db, editedId_, t, *values, session().karbar); },
                              [this](const Row &stored) {

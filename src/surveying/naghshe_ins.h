@@ -40,7 +40,7 @@ public:
     void chooseContractor();
     void clearContractor();
     // The texts typed, by column.
-    survey::Typed typed() const;
+    TypedTexts typed() const;
 
     // Village.
     QComboBox *ostan, *city, *bakhsh, *dehestan, *rosta, *cod, *tarh_typ, *scale, *status;
@@ -75,7 +75,7 @@ private:
     // The registry's figures of the village chosen.
     void showVillage(const Village &village);
     // Checks shared by register and edit; the values to write, or nothing after a message.
-    std::optional<survey::ProjectValues> readable(const Db &db, const survey::Typed &typed);
+    std::optional<RowValues> readable(const Db &db, const TypedTexts &typed);
     qint64 editedId_ = 0;
     RowGuard guard_{QStringLiteral("naghshe"), survey::projectColumns()};
     EntryForm *form_;

@@ -24,14 +24,11 @@ naghshe_pic__src::naghshe_pic__src(QWidget *parent)
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { saveCurrent(false); });
 }
 
-void naghshe_pic__src::fillChoices()
+void naghshe_pic__src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(cmt, lookupItemsSorted(db, QStringLiteral("شرح ضمائم نقشه برداري")));
-        refillChoices(city, survey::placeChoices(db, survey::Place::County));
-        refillChoices(rosta, survey::placeChoices(db, survey::Place::Village));
-    });
+    refillChoices(cmt, lookupItemsSorted(db, QStringLiteral("شرح ضمائم نقشه برداري")));
+    refillChoices(city, survey::placeChoices(db, survey::Place::County));
+    refillChoices(rosta, survey::placeChoices(db, survey::Place::Village));
 }
 
 survey::AttachmentFilters naghshe_pic__src::filters() const

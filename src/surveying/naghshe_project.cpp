@@ -38,22 +38,6 @@ const QMap<QString, QString> &numberLabels()
     return labels;
 }
 
-QString conditionsOf(const QStringList &columns)
-{
-    QStringList terms;
-    for (const QString &c : columns)
-        terms << c + QStringLiteral(" = ?");
-    return terms.join(QStringLiteral(" AND "));
-}
-
-QVariantList valuesOf(const Typed &typed, const QStringList &columns)
-{
-    QVariantList out;
-    for (const QString &c : columns)
-        out << typed.value(c);
-    return out;
-}
-
 const QStringList studyKey = {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("etebar_sal"),
                               QStringLiteral("khanevar"), QStringLiteral("tarh_typ")};
 
@@ -72,7 +56,7 @@ Decimal measure(QString text)
 }
 
 // The study key's values from a project: the credit year is the study's `etebar_sal`.
-QVariantList studyKeyValues(const Typed &typed)
+QVariantList studyKeyValues(const TypedTexts &typed)
 {
     return {typed.value(QStringLiteral("city")), typed.value(QStringLiteral("rosta")),
             typed.value(QStringLiteral("tamin_sal")), count(typed.value(QStringLiteral("khanevar"))),
@@ -93,7 +77,7 @@ const QStringList &projectColumns()
     return columns;
 }
 
-ProjectValues readProject(const Typed &typed)
+RowValues readProject(const TypedTexts &typed)
 {
     const RowValues read = readTypedRow(QStringLiteral("naghshe"), projectColumns(), typed, numberLabels(), EmptyNumber::Zero);
     if (read.error.isEmpty()
@@ -112,23 +96,19 @@ QString storedText(const QString &column, const QVariant &value)
     return storedColumnText(QStringLiteral("naghshe"), column, value);
 }
 
-bool projectExists(const Db &db, const Typed &typed)
+bool projectExists(const Db &db, const TypedTexts &typed)
 {
-    const QStringList key = {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"),
-                             QStringLiteral("peymankar")};
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM naghshe WHERE ") + conditionsOf(key), valuesOf(typed, key))
-               .toInt()
-        > 0;
+    return typedKeyStored(db, QStringLiteral("naghshe"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"), QStringLiteral("peymankar")}, typed);
 }
 
-bool studyExists(const Db &db, const Typed &typed)
+bool studyExists(const Db &db, const TypedTexts &typed)
 {
     return matchingStudy(db, typed).has_value();
 }
 
-std::optional<MatchingStudy> matchingStudy(const Db &db, const Typed &typed)
+std::optional<MatchingStudy> matchingStudy(const Db &db, const TypedTexts &typed)
 {
-    const ResultSet rows = db.select(QStringLiteral("SELECT id, cod FROM borvinat WHERE ") + conditionsOf(studyKey)
+    const ResultSet rows = db.select(QStringLiteral("SELECT id, cod FROM borvinat WHERE ") + allEqualSql(studyKey)
                                          + QStringLiteral(" ORDER BY id"),
                                      studyKeyValues(typed));
     if (rows.empty())
@@ -136,7 +116,7 @@ std::optional<MatchingStudy> matchingStudy(const Db &db, const Typed &typed)
     return MatchingStudy{rows.rows[0][0].toLongLong(), rows.rows[0][1].toString()};
 }
 
-void insertStudy(const Db &db, const Typed &typed, const QString &user)
+void insertStudy(const Db &db, const TypedTexts &typed, const QString &user)
 {
     const QString code = typed.value(QStringLiteral("cod"));
     // The study's columns taken from the project, by study column.
@@ -173,17 +153,17 @@ void insertStudy(const Db &db, const Typed &typed, const QString &user)
         values << value;
     }
     db.exec(insertSql(QStringLiteral("borvinat"), columns), values);
-    writeLog(db, user, QStringLiteral(" ثبت مطالعه جديد از بخش نقشه ") + code + QLatin1Char(' ') + user);
+    writeLog(db, user, logLine(QStringLiteral(" ثبت مطالعه جديد از بخش نقشه "), code, user));
 }
 
-qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+qint64 registerProject(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user,
                        bool withStudy)
 {
     const QString code = typed.value(QStringLiteral("cod"));
     qint64 id = 0;
     db.transaction([&] {
         id = db.insert(insertSql(QStringLiteral("naghshe"), projectColumns()), values.values);
-        writeLog(db, user, QStringLiteral(" ثبت نقشه جديد  ") + code + QLatin1Char(' ') + user);
+        writeLog(db, user, logLine(QStringLiteral(" ثبت نقشه جديد  "), code, user));
         if (!withStudy)
             return;
         insertStudy(db, typed, user);
@@ -191,7 +171,7 @@ qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &va
     return id;
 }
 
-NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+NewProject registerNewProject(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user,
                               bool wantsStudy)
 {
     NewProject p;
@@ -207,7 +187,7 @@ NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectVal
     return p;
 }
 
-void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValues &values, const QString &user)
+void editProject(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user)
 {
     QVariantList bound = values.values;
     bound << id;
@@ -215,8 +195,8 @@ void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValue
         db.exec(updateByIdSql(QStringLiteral("naghshe"), projectColumns()), bound);
         QVariantList sync = {measure(typed.value(QStringLiteral("masahat_por"))).toSql()};
         sync << studyKeyValues(typed);
-        db.exec(QStringLiteral("UPDATE borvinat SET masahat = ? WHERE ") + conditionsOf(studyKey), sync);
-        writeLog(db, user, QStringLiteral(" ويرايش نقشه  ") + typed.value(QStringLiteral("cod")) + QLatin1Char(' ') + user);
+        db.exec(QStringLiteral("UPDATE borvinat SET masahat = ? WHERE ") + allEqualSql(studyKey), sync);
+        writeLog(db, user, logLine(QStringLiteral(" ويرايش نقشه  "), typed.value(QStringLiteral("cod")), user));
     });
 }
 

@@ -2,10 +2,10 @@
 // Registering and editing survey projects: the columns a project stores, the
 // reading of typed numbers, the checks and the statements. No widgets.
 #include "db.h"
+#include "typed_row.h"
 #include "money.h"
 #include "villages.h"
 
-#include <QMap>
 #include <optional>
 
 namespace bv::survey {
@@ -13,17 +13,10 @@ namespace bv::survey {
 // The columns a project's entry window writes, in statement order.
 const QStringList &projectColumns();
 
-// The typed texts of a project by column.
-using Typed = QMap<QString, QString>;
-
 // The values bound for `projectColumns()`: numbers read in the program (an
 // empty number is 0), money as numbers, texts as typed. `error` names the field
 // of the first unreadable number, and then nothing may be written.
-struct ProjectValues {
-    QVariantList values;
-    QString error;
-};
-ProjectValues readProject(const Typed &typed);
+RowValues readProject(const TypedTexts &typed);
 
 // The delay penalty `jarime` is a percentage of the fee, from 0 to 100.
 bool delayPercentValid(const Decimal &percent);
@@ -37,12 +30,12 @@ QString storedText(const QString &column, const QVariant &value);
 using bv::provinceKnown;
 using bv::provinceMessage;
 
-bool projectExists(const Db &db, const Typed &typed);
+bool projectExists(const Db &db, const TypedTexts &typed);
 inline const QString duplicateProjectMessage =
     QStringLiteral("خطا! شهرستان و روستا و نام پيمانکار و شماره قرارداد تکراري است");
 
 // The study that matches a project: county, village, credit year, households and plan type.
-bool studyExists(const Db &db, const Typed &typed);
+bool studyExists(const Db &db, const TypedTexts &typed);
 inline const QString duplicateStudyMessage = QStringLiteral("خطا! شهرستان و روستا و نام مشاور طرح و نقشه تکراري است");
 
 // The first study that matches a project, with its village code.
@@ -50,15 +43,15 @@ struct MatchingStudy {
     qint64 id = 0;
     QString cod;
 };
-std::optional<MatchingStudy> matchingStudy(const Db &db, const Typed &typed);
+std::optional<MatchingStudy> matchingStudy(const Db &db, const TypedTexts &typed);
 
 // Inserts the study row made from a project, and its log row; call it inside
 // the action's transaction.
-void insertStudy(const Db &db, const Typed &typed, const QString &user);
+void insertStudy(const Db &db, const TypedTexts &typed, const QString &user);
 
 // Inserts the project and its log row; with `withStudy`, also the matching study
 // row and its log row, all in one transaction. Returns the project's id.
-qint64 registerProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+qint64 registerProject(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user,
                        bool withStudy);
 // Registers a new project unless one with its keys exists, checked with the
 // registrations held so that two clerks cannot both register it; with
@@ -68,10 +61,10 @@ struct NewProject {
     bool studyTaken = false;
     qint64 id = 0;
 };
-NewProject registerNewProject(const Db &db, const Typed &typed, const ProjectValues &values, const QString &user,
+NewProject registerNewProject(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user,
                               bool wantsStudy);
 // Updates project `id`, keeps the matching studies' area in step and logs it, in one transaction.
-void editProject(const Db &db, qint64 id, const Typed &typed, const ProjectValues &values, const QString &user);
+void editProject(const Db &db, qint64 id, const TypedTexts &typed, const RowValues &values, const QString &user);
 
 // Rewrites the Arabic kaf of a village-name column as the Persian keheh, in
 // the registry and, for districts and rural districts, in the projects.

@@ -281,7 +281,7 @@ TransferOutcome transferToStudies(const Db &db, qint64 id, const QString &user)
         if (!lockRow(db, QStringLiteral("naghshe"), id))
             return;
         const Row project = db.rows(QStringLiteral("SELECT * FROM naghshe WHERE id = ?"), {id}).front();
-        const Typed typed = projectTexts(project);
+        const TypedTexts typed = projectTexts(project);
         if (const std::optional<MatchingStudy> study = matchingStudy(db, typed)) {
             refreshStudy(db, study->id, project);
             outcome = TransferOutcome::Refreshed;

@@ -30,7 +30,7 @@
 namespace bv {
 
 naghshe_src::naghshe_src(QWidget *parent)
-    : BrowserFrame(QStringLiteral("naghshe_src"), QStringLiteral("وضعيت نقشه برداري ها روستاها"), parent)
+    : SelectionBrowser(QStringLiteral("naghshe_src"), QStringLiteral("وضعيت نقشه برداري ها روستاها"), parent)
 {
     ostan = editableChoice(this);
     city = editableChoice(this);
@@ -141,15 +141,12 @@ naghshe_src::naghshe_src(QWidget *parent)
     connect(&windows::get<naghshe_ins>(), &naghshe_ins::saved, this, &naghshe_src::searchKeeping);
 }
 
-void naghshe_src::fillChoices()
+void naghshe_src::fillChoices(const Db &db)
 {
-    showingDbErrors([this] {
-        const Db &db = dm().main();
-        refillChoices(ostan, villageChoices(db, VillageLevel::Province));
-        refillChoices(status, lookupItemsSorted(db, QStringLiteral("وضعيت پرداخت")));
-        refillChoices(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
-        refillChoices(peymankar, survey::projectContractorNames(db));
-    });
+    refillChoices(ostan, villageChoices(db, VillageLevel::Province));
+    refillChoices(status, lookupItemsSorted(db, QStringLiteral("وضعيت پرداخت")));
+    refillChoices(tamin_loc, lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
+    refillChoices(peymankar, survey::projectContractorNames(db));
 }
 
 void naghshe_src::recomputeTarget()
@@ -178,15 +175,8 @@ survey::NaghsheFilters naghshe_src::filters() const
         f.contractDates = std::pair{prot_dat1_1->date(), prot_dat1_2->date()};
     f.status = CheckBox9->entry();
     f.prot_typ = CheckBox10->entry();
-    if (selectionCheck->isChecked())
-        f.selection = selection_;
+    f.selection = shownSelection();
     return f;
-}
-
-void naghshe_src::showSelection(const survey::NaghsheSelection &selection)
-{
-    selection_ = selection;
-    listSelection(selection.caption);
 }
 
 std::optional<Listing> naghshe_src::listing(const Db &db)
@@ -272,7 +262,7 @@ void naghshe_src::transferToStudies()
     if (!currentId().isValid() || !allowed(QStringLiteral("borvinat"), &PageRights::insert))
         return;
     const Row project = DBGrid1->currentRow();
-    const survey::Typed typed = survey::projectTexts(project);
+    const TypedTexts typed = survey::projectTexts(project);
     QString done;
     showingDbErrors([&] {
         const Db &db = dm().main();

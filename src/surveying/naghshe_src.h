@@ -11,17 +11,13 @@
 
 namespace bv {
 
-class naghshe_src : public BrowserFrame {
+class naghshe_src : public SelectionBrowser<survey::NaghsheSelection> {
     Q_OBJECT
 public:
     explicit naghshe_src(QWidget *parent = nullptr);
 
     // The filters as set now.
     survey::NaghsheFilters filters() const;
-    // Lists exactly `selection` (a bar of the overview): every other filter is
-    // unticked and the selection is shown as a filter of its own, dropped when
-    // unticked or when the main menu opens the browser.
-    void showSelection(const survey::NaghsheSelection &selection);
     // The last search with its totals (counted now when they still wait).
     const survey::NaghsheSearchState &lastSearch()
     {
@@ -79,7 +75,7 @@ public:
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
-    void fillChoices() override;
+    void fillChoices(const Db &db) override;
 
 private:
     // A letter item of `menu`, switched by the view right; with `toClipboard`
@@ -88,7 +84,6 @@ private:
     void buildFormsMenu();
     void buildAgreementMenu(QMenu *contract);
     void agreementDocument(const QString &description);
-    std::optional<survey::NaghsheSelection> selection_;
     survey::NaghsheSearchState last_;
 };
 

@@ -33,7 +33,7 @@ protected:
             return;
         first = registerJob(db(), job(0), {QStringLiteral("فرمانداري")}, "admin");
         second = registerJob(db(), job(1, QStringLiteral("مهندسين مشاور آبادگران")), {}, "arak");
-        JobTexts t = job(2);
+        TypedTexts t = job(2);
         t["bazdid"] = no;
         t["bazdid_t"] = notApproved;
         third = registerJob(db(), t, {}, "arak");

@@ -36,10 +36,10 @@ protected:
     }
 
     // A job on village `v` with every step answered "بلي" and approved.
-    consultants::JobTexts job(int v, const QString &consultant = QStringLiteral("کريمي رضا"),
+    TypedTexts job(int v, const QString &consultant = QStringLiteral("کريمي رضا"),
                               const QString &contractDate = QStringLiteral("14020115"))
     {
-        consultants::JobTexts t;
+        TypedTexts t;
         for (const char *c : {"city", "bakhsh", "dehestan", "rosta", "cod"})
             t[c] = villages[size_t(v)][c].toString();
         t["harim"] = consultants::no;

@@ -52,7 +52,7 @@ TEST(ConsultantSteps, ColumnsFollowTheTable)
 
 TEST_P(ConsultantsTest, RegisterWritesTheRowItsOfficesOnceAndTheLog)
 {
-    JobTexts t = job(0);
+    TypedTexts t = job(0);
     t["bazdid"] = unanswered;
     const qint64 id = registerJob(db(), t,
                                   {QStringLiteral("اداره راه و شهرساز\u06CC"), QStringLiteral("اداره راه و شهرسازي "),
@@ -75,9 +75,9 @@ TEST_P(ConsultantsTest, RegisterWritesTheRowItsOfficesOnceAndTheLog)
 
 TEST_P(ConsultantsTest, DuplicateIsTheCountyVillageConsultantAndContractDate)
 {
-    const JobTexts t = job(0);
+    const TypedTexts t = job(0);
     registerJob(db(), t, {}, "admin");
-    JobTexts other = t;
+    TypedTexts other = t;
     other["bakhsh"] = QStringLiteral("بخش ديگر");
     other["cod"] = "999";
     EXPECT_TRUE(jobExists(db(), other));
@@ -93,7 +93,7 @@ TEST_P(ConsultantsTest, EditKeepsTheCreatorAndLaterStepsAndStoresTheOfficesAsTic
     const QString a = QStringLiteral("اداره منابع طبيعي"), b = QStringLiteral("فرمانداري"),
                   c = QStringLiteral("اداره ميراث");
     const qint64 id = registerJob(db(), job(0), {a, b}, "creator");
-    JobTexts later = job(0);
+    TypedTexts later = job(0);
     later["tasvib"] = no;
     later["nazar_cmt"] = QStringLiteral("نياز به اصلاح");
     ASSERT_TRUE(saveLaterSteps(db(), id, later, "admin"));
@@ -102,7 +102,7 @@ TEST_P(ConsultantsTest, EditKeepsTheCreatorAndLaterStepsAndStoresTheOfficesAsTic
                   .toInt(),
               1);
 
-    JobTexts t = job(1);
+    TypedTexts t = job(1);
     t["fani_t"] = notApproved;
     ASSERT_TRUE(editJob(db(), id, t, {b, c, c}, "editor"));
     const Row r = stored(id);

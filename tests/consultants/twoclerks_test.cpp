@@ -34,7 +34,7 @@ protected:
     // Clerk B's first window saving the job with `column` changed and `offices`.
     void clerkBSaves(const QString &column, const QString &value, const QStringList &offices)
     {
-        JobTexts t;
+        TypedTexts t;
         const Row row = jobRow(clerkB, id);
         for (const QString &c : jobColumns() + stepColumns(false) + stepColumns(true))
             t[c] = row.value(c).toString();
@@ -102,7 +102,7 @@ TEST_P(ConsultantTwoClerksTest, TheLaterStepsChangedMeanwhileAreOverwrittenOnlyW
     const Row before = stored(id);
     moshaveran_ins2 &a = windows::get<moshaveran_ins2>();
     ASSERT_TRUE(a.startLater(id));
-    JobTexts later;
+    TypedTexts later;
     for (const QString &c : stepColumns(true))
         later[c] = stored(id)[c].toString();
     later["nazar_cmt"] = QStringLiteral("نظر B");

@@ -28,10 +28,16 @@ using bv::test::user;
 
 namespace {
 
+// A selection handed over to the browser: the rows above an id.
+struct Above {
+    QString caption;
+    qint64 id = 0;
+};
+
 // Things by name: a name filter, the frame's selection, three switched items.
-class things_src : public BrowserFrame {
+class things_src : public SelectionBrowser<Above> {
 public:
-    things_src() : BrowserFrame(QStringLiteral("things_src"), QStringLiteral("چيزها"), nullptr)
+    things_src() : SelectionBrowser(QStringLiteral("things_src"), QStringLiteral("چيزها"), nullptr)
     {
         name = new QLineEdit(this);
         nameCheck = new FilterCheck(QStringLiteral("نام"), {name}, this);
@@ -51,11 +57,7 @@ public:
             return db.exec(QStringLiteral("DELETE FROM things WHERE id = ?"), {id}).numRowsAffected() > 0;
         });
     }
-    void listAbove(qint64 id)
-    {
-        above_ = id;
-        listSelection(QStringLiteral("بالاتر از %1").arg(id));
-    }
+    void listAbove(qint64 id) { showSelection(Above{QStringLiteral("بالاتر از %1").arg(id), id}); }
 
     QLineEdit *name;
     FilterCheck *nameCheck;
@@ -72,9 +74,9 @@ protected:
             where += QStringLiteral(" AND name LIKE ?");
             values << QStringLiteral("%") + *typed + QStringLiteral("%");
         }
-        if (selectionCheck->isChecked()) {
+        if (const std::optional<Above> above = shownSelection()) {
             where += QStringLiteral(" AND id > ?");
-            values << above_;
+            values << above->id;
         }
         const QString list = QStringLiteral("SELECT id, name FROM things") + where + QStringLiteral(" ORDER BY id");
         const QString count = QStringLiteral("SELECT COUNT(*) FROM things") + where;
@@ -93,14 +95,17 @@ protected:
             found.count = db.scalar(count, values).toLongLong();
         return found;
     }
+    void fillChoices(const Db &db) override
+    {
+        choicesRead = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + choicesTable).toInt();
+    }
 
 public:
+    QString choicesTable = QStringLiteral("things");
+    int choicesRead = -1;
     bool countLater = false;
     int countsRun = 0, restReads = 0;
     std::function<void()> duringRest;  // once, while the rest is read
-
-private:
-    qint64 above_ = 0;
 };
 
 class BrowserFrameTest : public ::testing::TestWithParam<Engine> {
@@ -162,6 +167,16 @@ TEST_P(BrowserFrameTest, ASearchListsCountAndFirstScreenThenTheRestAndKeepsTheRo
     // Opening from the menu empties the declared input and lists again.
     w.prepare();
     EXPECT_TRUE(w.name->text().isEmpty());
+    EXPECT_EQ(w.cnt->text().toInt(), total);
+
+    // Choices that cannot be read are told once; the opening still lists.
+    w.choicesTable = QStringLiteral("no_such_table");
+    w.choicesRead = -1;
+    user().messages.clear();
+    w.prepare();
+    ASSERT_EQ(user().messages.size(), 1);
+    EXPECT_EQ(user().messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(w.choicesRead, -1);
     EXPECT_EQ(w.cnt->text().toInt(), total);
 }
 
@@ -242,6 +257,14 @@ TEST_P(BrowserFrameTest, ASelectionUnticksTheFiltersUntilTheMenuOpensTheWindow)
     EXPECT_FALSE(w.selectionCheck->isHidden());
     EXPECT_EQ(w.selectionCheck->text(), QStringLiteral("بالاتر از %1").arg(idOf(total - 3)));
     EXPECT_EQ(w.cnt->text(), "3");
+    EXPECT_EQ(w.choicesRead, total);
+
+    // Unticked, the selection no longer filters.
+    w.selectionCheck->setChecked(false);
+    w.search();
+    EXPECT_EQ(w.cnt->text().toInt(), total);
+    w.listAbove(idOf(total - 1));
+    EXPECT_EQ(w.cnt->text(), "1");
 
     w.prepare();
     EXPECT_FALSE(w.selectionCheck->isChecked());

@@ -196,9 +196,14 @@ TEST_P(GoneRowTest, EveryEntryWindowRefusesARowDeletedSinceItWasListed)
     const Row contractor = listedThenDeleted("peymankar", "lname", "Ahmadi");
     expectRefused(windows::get<peymankar_ins>().startEdit(contractor.value("id").toLongLong(), contractor));
     const Row account = listedThenDeleted("users", "us", "clerk2");
-    expectRefused(windows::get<users_ins>().startEdit(Account{account.value("id").toLongLong(), "clerk2"}));
+    Account listedAccount;
+    listedAccount.id = account.value("id").toLongLong();
+    listedAccount.us = QStringLiteral("clerk2");
+    expectRefused(windows::get<users_ins>().startEdit(listedAccount));
     const Row village = listedThenDeleted("abadiha", "rosta", "Deh");
-    expectRefused(windows::get<abadiha_ins>().startEdit(Village{village.value("id").toLongLong()}));
+    Village listedVillage;
+    listedVillage.id = village.value("id").toLongLong();
+    expectRefused(windows::get<abadiha_ins>().startEdit(listedVillage));
 
     // A row still there opens as stored now, not as listed.
     const qint64 id = db().insert("INSERT INTO dorbin (cod) VALUES (?)", {"P-2"});

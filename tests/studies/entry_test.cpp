@@ -114,6 +114,10 @@ TEST_P(StudyEntryTest, UnreadableScoresAndUnknownCountiesStoreNothing)
     w.khanevar->setText("70.5");
     EXPECT_FALSE(w.registerStudy());
     EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «تعداد خانوار موجود» عدد صحيح نيست"));
+    // Too large for its int column: refused before the server is asked.
+    w.khanevar->setText("3000000000");
+    EXPECT_FALSE(w.registerStudy());
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «تعداد خانوار موجود» عدد صحيح نيست"));
     w.khanevar->setText("70");
     w.city->setEditText(QStringLiteral("تهران"));
     EXPECT_FALSE(w.registerStudy());

@@ -8,9 +8,9 @@ using bv::test::AdminTest;
 
 namespace {
 // A project typed as the entry window would hand it over.
-survey::Typed typedProject(const Row &village)
+TypedTexts typedProject(const Row &village)
 {
-    survey::Typed t;
+    TypedTexts t;
     for (const QString &c : survey::projectColumns())
         t[c] = QString();
     for (const char *c : {"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "x", "y"})
@@ -58,8 +58,8 @@ protected:
 
 TEST_P(ProjectTest, RegisterStoresNumbersAsNumbersAndRefusesDuplicates)
 {
-    const survey::Typed t = typedProject(village);
-    const survey::ProjectValues values = survey::readProject(t);
+    const TypedTexts t = typedProject(village);
+    const RowValues values = survey::readProject(t);
     ASSERT_TRUE(values.error.isEmpty()) << values.error.toStdString();
     EXPECT_TRUE(survey::provinceKnown(db(), t["ostan"], t["city"]));
     EXPECT_FALSE(survey::projectExists(db(), t));
@@ -77,9 +77,9 @@ TEST_P(ProjectTest, RegisterStoresNumbersAsNumbersAndRefusesDuplicates)
 
 TEST_P(ProjectTest, UnreadableNumbersAreNamedAndNothingIsWritten)
 {
-    survey::Typed t = typedProject(village);
+    TypedTexts t = typedProject(village);
     t["masahat_khali"] = "12a";
-    const survey::ProjectValues values = survey::readProject(t);
+    const RowValues values = survey::readProject(t);
     EXPECT_EQ(values.error, QStringLiteral("مقدار «مساحت بافت خالي» عدد معتبر نيست"));
     t = typedProject(village);
     t["jarime"] = "five";
@@ -89,7 +89,7 @@ TEST_P(ProjectTest, UnreadableNumbersAreNamedAndNothingIsWritten)
 
 TEST_P(ProjectTest, StudyRowWithTheProjectAndAreaKeptInStep)
 {
-    survey::Typed t = typedProject(village);
+    TypedTexts t = typedProject(village);
     const qint64 id = survey::registerProject(db(), t, survey::readProject(t), "admin", true);
     EXPECT_TRUE(survey::studyExists(db(), t));
     const Row study = db().rows("SELECT * FROM borvinat").front();
@@ -107,7 +107,7 @@ TEST_P(ProjectTest, StudyRowWithTheProjectAndAreaKeptInStep)
 
 TEST_P(ProjectTest, AFailedStudyInsertLeavesNoProject)
 {
-    survey::Typed t = typedProject(village);
+    TypedTexts t = typedProject(village);
     db().exec("DROP TABLE borvinat");
     EXPECT_THROW(survey::registerProject(db(), t, survey::readProject(t), "admin", true), DbError);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe").toInt(), 0);

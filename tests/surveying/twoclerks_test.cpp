@@ -44,11 +44,11 @@ protected:
     void clerkBSaves(qint64 id, const QString &column, const QString &value)
     {
         const Row row = project(id);
-        survey::Typed typed;
+        TypedTexts typed;
         for (const QString &c : survey::projectColumns())
             typed[c] = survey::storedText(c, row.value(c));
         typed[column] = value;
-        const survey::ProjectValues values = survey::readProject(typed);
+        const RowValues values = survey::readProject(typed);
         ASSERT_TRUE(values.error.isEmpty()) << values.error.toStdString();
         survey::editProject(clerkB, id, typed, values, "clerkb");
     }

@@ -10,12 +10,24 @@ QString insertSql(const QString &table, const QStringList &columns)
         .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+namespace {
+QString boundEach(const QStringList &columns, const QString &separator)
+{
+    QStringList terms;
+    for (const QString &c : columns)
+        terms << c + QStringLiteral(" = ?");
+    return terms.join(separator);
+}
+}  // namespace
+
 QString updateByIdSql(const QString &table, const QStringList &columns)
 {
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, sets.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, boundEach(columns, QStringLiteral(", ")));
+}
+
+QString allEqualSql(const QStringList &columns)
+{
+    return boundEach(columns, QStringLiteral(" AND "));
 }
 
 }  // namespace bv

@@ -10,5 +10,7 @@ namespace bv {
 QString insertSql(const QString &table, const QStringList &columns);
 // "UPDATE table SET a = ?, b = ? WHERE id = ?": the row's values, then its id.
 QString updateByIdSql(const QString &table, const QStringList &columns);
+// "a = ? AND b = ?": every column equal to its bound value.
+QString allEqualSql(const QStringList &columns);
 
 }  // namespace bv

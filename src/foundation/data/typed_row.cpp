@@ -1,8 +1,11 @@
 #include "typed_row.h"
 
 #include "money.h"
+#include "rowsql.h"
 #include "schema_tables.h"
 #include "text.h"
+
+#include <cstdint>
 
 namespace bv {
 
@@ -20,6 +23,22 @@ NumberReading measure(QString text)
 }
 }  // namespace
 
+QVariantList typedValues(const TypedTexts &typed, const QStringList &columns)
+{
+    QVariantList values;
+    for (const QString &c : columns)
+        values << typed.value(c);
+    return values;
+}
+
+bool typedKeyStored(const Db &db, const QString &table, const QStringList &key, const TypedTexts &typed)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, allEqualSql(key)),
+                     typedValues(typed, key))
+               .toInt()
+        > 0;
+}
+
 RowValues readTypedRow(const QString &table, const QStringList &columns, const TypedTexts &typed,
                        const QMap<QString, QString> &labels, EmptyNumber empty)
 {
@@ -28,7 +47,8 @@ RowValues readTypedRow(const QString &table, const QStringList &columns, const T
     for (const QString &column : columns) {
         const QString text = typed.value(column);
         const QString label = labels.value(column, column);
-        switch (columnType(table, column)) {
+        const schema::ColType type = columnType(table, column);
+        switch (type) {
         case schema::ColType::Int:
         case schema::ColType::BigInt: {
             const NumberReading r = readNumber(text, Grouping::Allowed);
@@ -36,7 +56,11 @@ RowValues readTypedRow(const QString &table, const QStringList &columns, const T
                 out.values << emptyValue;
                 break;
             }
-            const std::optional<std::int64_t> n = r.ok() ? r.value.wholeValue() : std::nullopt;
+            std::optional<std::int64_t> n = r.ok() ? r.value.wholeValue() : std::nullopt;
+            // A whole number too large for an int column is refused here,
+            // before the server fails the statement with its own words.
+            if (n && type == schema::ColType::Int && (*n < INT32_MIN || *n > INT32_MAX))
+                n.reset();
             if (!n) {
                 out.error = QStringLiteral("مقدار «%1» عدد صحيح نيست").arg(label);
                 return out;

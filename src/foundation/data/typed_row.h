@@ -11,6 +11,11 @@ namespace bv {
 // The typed texts of a row by column.
 using TypedTexts = QMap<QString, QString>;
 
+// The typed texts of `columns`, in their order, for binding.
+QVariantList typedValues(const TypedTexts &typed, const QStringList &columns);
+// Whether `table` holds a row whose `key` columns equal what is typed for them.
+bool typedKeyStored(const Db &db, const QString &table, const QStringList &key, const TypedTexts &typed);
+
 // What an empty number stores.
 enum class EmptyNumber { Zero, Null };
 

@@ -61,6 +61,11 @@ void writeLog(const Db &db, const QString &user, const QString &description)
              fit(logTime(QTime::currentTime()), "saat"), jalaliToday(), fit(description, "cmt")});
 }
 
+QString logLine(const QString &action, const QString &record, const QString &user)
+{
+    return action + record + QLatin1Char(' ') + user;
+}
+
 ListRows searchLog(const Db &db, const LogFilter &filter)
 {
     Conditions where(db.dialect());
@@ -108,7 +113,7 @@ bool deleteLogged(const Db &db, const QString &table, qint64 id, std::initialize
         for (const Dependent &d : dependents)
             db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(d.table), QLatin1String(d.key)),
                     {id});
-        writeLog(db, user, action + code + QLatin1Char(' ') + user);
+        writeLog(db, user, logLine(action, code, user));
     });
     return found;
 }

@@ -39,6 +39,9 @@ QString logTime(const QTime &time);
 // fail the row. Throws DbError; call it inside the action's transaction so that
 // the action and its row stand or fall together.
 void writeLog(const Db &db, const QString &user, const QString &description);
+// The description of an action on a record: the action's words, the record's
+// code or name, then the user.
+QString logLine(const QString &action, const QString &record, const QString &user);
 
 // Inserts a row of `columns` into `table` and logs `description` for `user`,
 // in one transaction; the new row's id. The names come from the code.

@@ -4,13 +4,6 @@
 
 namespace bv {
 
-namespace {
-QString logText(const QString &action, const QString &lname, const QString &user)
-{
-    return action + lname + QLatin1Char(' ') + user;
-}
-}  // namespace
-
 RowValues readContractor(const ContractorBook &book, const TypedTexts &typed)
 {
     RowValues values = readTypedRow(book.tables.contractors, book.columns, typed, book.labels, EmptyNumber::Null);
@@ -24,14 +17,14 @@ qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTex
                         const QString &user)
 {
     return insertLogged(db, book.tables.contractors, book.columns, values.values, user,
-                        logText(book.insertLog, typed.value(QStringLiteral("lname")), user));
+                        logLine(book.insertLog, typed.value(QStringLiteral("lname")), user));
 }
 
 void updateContractor(const Db &db, const ContractorBook &book, qint64 id, const TypedTexts &typed,
                       const RowValues &values, const QString &user)
 {
     updateLogged(db, book.tables.contractors, book.columns, id, values.values, user,
-                 logText(book.updateLog, typed.value(QStringLiteral("lname")), user));
+                 logLine(book.updateLog, typed.value(QStringLiteral("lname")), user));
 }
 
 bool deleteContractor(const Db &db, const ContractorBook &book, qint64 id, const QString &lname, const QString &user)
@@ -42,7 +35,7 @@ bool deleteContractor(const Db &db, const ContractorBook &book, qint64 id, const
                     .numRowsAffected()
             > 0;
         if (found)
-            writeLog(db, user, logText(book.deleteLog, lname, user));
+            writeLog(db, user, logLine(book.deleteLog, lname, user));
     });
     return found;
 }

@@ -191,8 +191,18 @@ void BrowserFrame::useSelection()
 void BrowserFrame::listSelection(const QString &caption)
 {
     selectionCheck->showSelection(caption);
-    fillChoices();
+    readChoices();
     search();
+}
+
+bool BrowserFrame::selectionTicked() const
+{
+    return selectionCheck && selectionCheck->isChecked();
+}
+
+void BrowserFrame::readChoices()
+{
+    showingDbErrors([this] { fillChoices(dm().main()); });
 }
 
 void BrowserFrame::choicesFollow(QComboBox *upper, QComboBox *lower, std::function<QStringList(const Db &)> items)
@@ -238,7 +248,7 @@ void BrowserFrame::prepare()
         else if (auto *edit = qobject_cast<QLineEdit *>(input))
             edit->clear();
     }
-    fillChoices();
+    readChoices();
     if (searchedOnOpening_)
         search();
 }

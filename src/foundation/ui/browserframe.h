@@ -79,8 +79,9 @@ protected:
     // The browser's search over the database; nullopt leaves the list as it is
     // (a refused filter, already told).
     virtual std::optional<Listing> listing(const Db &db) = 0;
-    // Refills the filters' choice lists; called by prepare().
-    virtual void fillChoices() {}
+    // Refills the filters' choice lists from `db`; called by prepare(), which
+    // shows a database error and goes on.
+    virtual void fillChoices(const Db &) {}
     // After every search, shown or refused.
     virtual void searched() {}
 
@@ -118,6 +119,7 @@ protected:
     // Lists exactly the selection another window handed over: every filter is
     // unticked, the selection's check box names it; refilled and searched.
     void listSelection(const QString &caption);
+    bool selectionTicked() const;
     // The inputs the opening from the menu empties.
     void emptiedOnOpening(const QList<QWidget *> &inputs);
     // Sized from the window that opens it: its width less 30, its height less 50.
@@ -173,6 +175,7 @@ protected:
 
 private:
     void placeSearchButton();
+    void readChoices();
     QVBoxLayout *layout_;
     QMenuBar *bar_ = nullptr;
     QGridLayout *filters_;
@@ -185,6 +188,30 @@ private:
     std::function<qint64(const Db &)> counts_;
     bool sizedFromOpener_ = false;
     bool searchedOnOpening_ = true;
+};
+
+// A browser that also lists a selection another window hands over (a bar of
+// the overview): `Selection` has its `caption`; the browser declares
+// useSelection() and reads shownSelection() into its filters.
+template <class Selection>
+class SelectionBrowser : public BrowserFrame {
+public:
+    // Lists exactly `selection`: every other filter is unticked and the
+    // selection is shown as a filter of its own, dropped when unticked or when
+    // the menu opens the browser.
+    void showSelection(const Selection &selection)
+    {
+        selection_ = selection;
+        listSelection(selection.caption);
+    }
+
+protected:
+    using BrowserFrame::BrowserFrame;
+    // The selection handed over, while its check box is ticked.
+    std::optional<Selection> shownSelection() const { return selectionTicked() ? selection_ : std::nullopt; }
+
+private:
+    std::optional<Selection> selection_;
 };
 
 }  // namespace bv

@@ -248,8 +248,6 @@ TypedTexts ContractorEntry::typed() const
 
 std::optional<RowValues> ContractorEntry::readable(const TypedTexts &t)
 {
-    if (!form_->acceptTyped())
-        return std::nullopt;
     // The kind decides the printed name and the tax of the credits report:
     // where it is required it is never guessed.
     if (register_.kindRequired && t.value(QStringLiteral("typ")).isEmpty()) {
@@ -257,12 +255,7 @@ std::optional<RowValues> ContractorEntry::readable(const TypedTexts &t)
         haghighi->setFocus();
         return std::nullopt;
     }
-    RowValues values = readContractor(register_.book(), t);
-    if (!values.error.isEmpty()) {
-        ui().message(values.error, MessageKind::Warning);
-        return std::nullopt;
-    }
-    return values;
+    return form_->readAccepted([&] { return readContractor(register_.book(), t); });
 }
 
 bool ContractorEntry::finishSave(bool written)

@@ -245,6 +245,11 @@ bool EntryForm::acceptTyped() const
     return true;
 }
 
+void EntryForm::warn(const QString &message)
+{
+    ui().message(message, MessageKind::Warning);
+}
+
 void EntryForm::watch(QWidget *box)
 {
     box->removeEventFilter(this);

@@ -75,6 +75,20 @@ public:
     // Dates whole or empty, and no text longer than its column; false after
     // a message naming the first field that is not.
     bool acceptTyped() const;
+    // What `read` makes of the typed texts, once acceptTyped() passes; nullopt
+    // after a message: a field refused, or the reader's `error`.
+    template <class Read>
+    auto readAccepted(Read read) const -> std::optional<decltype(read())>
+    {
+        if (!acceptTyped())
+            return std::nullopt;
+        auto values = read();
+        if (!values.error.isEmpty()) {
+            warn(values.error);
+            return std::nullopt;
+        }
+        return values;
+    }
 
     // Enter in each box moves to the next one; in the last, `last` runs when given.
     void enterChain(const QList<QWidget *> &boxes, std::function<void()> last = {});
@@ -122,6 +136,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void warn(const QString &message);
     void bindBox(QWidget *box, const QString &column);
     QWidget *boxOf(QObject *watched) const;
     void watch(QWidget *box);
