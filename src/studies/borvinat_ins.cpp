@@ -308,11 +308,7 @@ bool borvinat_ins::saveEdit()
             const std::optional<RowValues> values = checked(t);
             return values && guard_.save(
                                  db, [&] { study::editStudy(db, editedId_, t, *values, session().karbar); },
-                                 [this](const Row &stored) {
-                                     Row study = stored;
-                                     study.insert(QStringLiteral("id"), editedId_);
-                                     startEdit(study);
-                                 });
+                                 [this](const Row &stored) { startEdit(stored); });
         },
         EntryForm::editedText, [this] { emit saved(editedId_); });
 }

@@ -171,8 +171,7 @@ void borvinat_src::registerStudy()
 
 void borvinat_src::editStudy()
 {
-    borvinat_ins &entry = windows::get<borvinat_ins>();
-    editCurrent(entry, [&] { return entry.startEdit(DBGrid1->currentRow()); });
+    editCurrentRow<borvinat_ins>();
 }
 
 void borvinat_src::copyToNewYear()

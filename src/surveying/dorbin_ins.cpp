@@ -48,10 +48,10 @@ void dorbin_ins::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-bool dorbin_ins::startEdit(qint64 id, const Row &listed)
+bool dorbin_ins::startEdit(const Row &listed)
 {
-    editedId_ = id;
-    const std::optional<Row> camera = guard_.loadOver(dm().main(), id, listed);
+    editedId_ = listed.value(QStringLiteral("id")).toLongLong();
+    const std::optional<Row> camera = guard_.loadOver(dm().main(), editedId_, listed);
     if (!camera)
         return false;
     fillCounties();
@@ -97,7 +97,7 @@ bool dorbin_ins::edit()
     }
     return form_->saveEditAndClose(
         [&](const Db &db) { survey::updateCamera(db, editedId_, typed(), session().karbar); },
-        [this](const Row &stored) { startEdit(editedId_, stored); }, [this] { emit saved(); });
+        [this](const Row &stored) { startEdit(stored); }, [this] { emit saved(); });
 }
 
 }  // namespace bv

@@ -15,9 +15,10 @@ public:
     explicit dorbin_ins(QWidget *parent = nullptr);
 
     void startNew();
-    // Captures the instrument's id: the edit writes to it whatever is listed later.
-    // False, having said so, when another clerk has deleted it since it was listed.
-    bool startEdit(qint64 id, const Row &camera);
+    // Captures the listed instrument's id: the edit writes to it whatever is
+    // listed later. False, having said so, when another clerk has deleted it
+    // since it was listed.
+    bool startEdit(const Row &camera);
     // "ثبت" / "ويرايش"; true when written.
     bool insert();
     bool edit();

@@ -113,8 +113,7 @@ void dorbin_src::newCamera()
 
 void dorbin_src::editCamera()
 {
-    dorbin_ins &entry = windows::get<dorbin_ins>();
-    editCurrent(entry, [&] { return entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow()); });
+    editCurrentRow<dorbin_ins>();
 }
 
 void dorbin_src::deleteCamera()

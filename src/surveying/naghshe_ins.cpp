@@ -372,11 +372,7 @@ bool naghshe_ins::saveEdit()
         const std::optional<RowValues> values = readable(db, t);
         return values && guard_.save(
                              db, [&] { survey::editProject(db, editedId_, t, *values, session().karbar); },
-                             [this](const Row &stored) {
-                                 Row project = stored;
-                                 project.insert(QStringLiteral("id"), editedId_);
-                                 startEdit(project);
-                             });
+                             [this](const Row &stored) { startEdit(stored); });
     };
     return form_->saveAndClose(write, EntryForm::editedText, [this] { emit saved(editedId_); });
 }

@@ -212,8 +212,7 @@ void naghshe_src::registerProject()
 
 void naghshe_src::editProject()
 {
-    naghshe_ins &entry = windows::get<naghshe_ins>();
-    editCurrent(entry, [&] { return entry.startEdit(DBGrid1->currentRow()); });
+    editCurrentRow<naghshe_ins>();
 }
 
 void naghshe_src::deleteProject()

@@ -98,9 +98,11 @@ TEST_P(RowGuardTest, TheClerkReloadsOverwritesOrLeavesIt)
     ASSERT_TRUE(guard.load(a, id));
     b.exec("UPDATE projects SET name = ? WHERE id = ?", {QStringLiteral("B"), id});
     user().answers = {true};
-    QString reloaded;
-    EXPECT_FALSE(guard.save(a, rename("A"), [&](const Row &r) { reloaded = r.value("name").toString(); }));
-    EXPECT_EQ(reloaded, "B");
+    Row reloaded;
+    EXPECT_FALSE(guard.save(a, rename("A"), [&](const Row &r) { reloaded = r; }));
+    EXPECT_EQ(reloaded.value("name").toString(), "B");
+    // With its key, for the window to open it as it opens a listed row.
+    EXPECT_EQ(reloaded.value("id").toLongLong(), id);
     EXPECT_EQ(storedName(), "B");
     ASSERT_EQ(user().questions.size(), 1);
     EXPECT_TRUE(user().questions[0].contains(QStringLiteral("نام")));

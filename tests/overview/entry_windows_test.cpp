@@ -191,10 +191,10 @@ TEST_P(GoneRowTest, EveryEntryWindowRefusesARowDeletedSinceItWasListed)
     expectRefused(windows::get<naghshe_ins>().startEdit(listedThenDeleted("naghshe", "rosta", "Deh")));
     expectRefused(windows::get<borvinat_ins>().startEdit(listedThenDeleted("borvinat", "rosta", "Deh")));
     const Row camera = listedThenDeleted("dorbin", "cod", "P-1");
-    expectRefused(windows::get<dorbin_ins>().startEdit(camera.value("id").toLongLong(), camera));
+    expectRefused(windows::get<dorbin_ins>().startEdit(camera));
     expectRefused(windows::get<darkhast_ins>().startSurvey(listedThenDeleted("baravord", "rosta", "Deh")));
     const Row contractor = listedThenDeleted("peymankar", "lname", "Ahmadi");
-    expectRefused(windows::get<peymankar_ins>().startEdit(contractor.value("id").toLongLong(), contractor));
+    expectRefused(windows::get<peymankar_ins>().startEdit(contractor));
     const Row account = listedThenDeleted("users", "us", "clerk2");
     Account listedAccount;
     listedAccount.id = account.value("id").toLongLong();
@@ -209,7 +209,7 @@ TEST_P(GoneRowTest, EveryEntryWindowRefusesARowDeletedSinceItWasListed)
     const qint64 id = db().insert("INSERT INTO dorbin (cod) VALUES (?)", {"P-2"});
     Row listed = db().rows("SELECT * FROM dorbin WHERE id = ?", {id}).front();
     db().exec("UPDATE dorbin SET cod = ? WHERE id = ?", {"P-3", id});
-    EXPECT_TRUE(windows::get<dorbin_ins>().startEdit(id, listed));
+    EXPECT_TRUE(windows::get<dorbin_ins>().startEdit(listed));
     EXPECT_EQ(windows::get<dorbin_ins>().cod->text(), "P-3");
     EXPECT_TRUE(user().messageTexts().isEmpty());
 }

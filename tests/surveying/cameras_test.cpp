@@ -87,11 +87,11 @@ TEST_P(CamerasTest, DuplicatesByCountyModelAndCodeOnlyWhenRegistering)
     // An edit writes to the instrument captured on opening, and may repeat another one.
     const qint64 saveh = idOf(QStringLiteral("ساوه"), "9001");
     dorbin_ins &w = windows::get<dorbin_ins>();
-    w.startEdit(saveh, db().rows("SELECT * FROM dorbin WHERE id = ?", {saveh}).front());
+    w.startEdit(db().rows("SELECT * FROM dorbin WHERE id = ?", {saveh}).front());
     EXPECT_EQ(w.city->currentText(), QStringLiteral("ساوه"));
     EXPECT_EQ(w.cod->text(), "9001");
     w.startNew();  // another window's later use does not move the edit
-    w.startEdit(saveh, db().rows("SELECT * FROM dorbin WHERE id = ?", {saveh}).front());
+    w.startEdit(db().rows("SELECT * FROM dorbin WHERE id = ?", {saveh}).front());
     w.city->setEditText(QStringLiteral("اراک"));
     w.cmt->setText(QStringLiteral("منتقل شد"));
     ASSERT_TRUE(w.edit());
@@ -113,7 +113,7 @@ TEST_P(CamerasTest, AnInstrumentWithoutCountyModelOrCodeIsRefusedByName)
     ASSERT_TRUE(enter(QStringLiteral("اراک"), QStringLiteral("لايکا TS06"), "9002"));
     dorbin_ins &w = windows::get<dorbin_ins>();
     const qint64 id = idOf(QStringLiteral("اراک"), "9002");
-    w.startEdit(id, db().rows("SELECT * FROM dorbin WHERE id = ?", {id}).front());
+    w.startEdit(db().rows("SELECT * FROM dorbin WHERE id = ?", {id}).front());
     w.typ->clear();
     EXPECT_FALSE(w.edit());
     EXPECT_EQ(user().lastMessage(), QStringLiteral("مقدار «نوع دوربين» وارد نشده است"));

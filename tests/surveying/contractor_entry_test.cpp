@@ -68,7 +68,7 @@ TEST_P(ContractorEntryTest, AContractorWithoutAKindIsRefusedNamingTheField)
     const qint64 id = survey::insertContractor(db(), texts("", "Ali", "Ahmadi"), "admin");
     const QString stored = row(id);
     peymankar_ins &entry = windows::get<peymankar_ins>();
-    entry.startEdit(id, db().rows("SELECT * FROM peymankar WHERE id = ?", {id}).front());
+    entry.startEdit(db().rows("SELECT * FROM peymankar WHERE id = ?", {id}).front());
     EXPECT_FALSE(entry.haghighi->isChecked());
     EXPECT_FALSE(entry.hoghoghi->isChecked());
     EXPECT_FALSE(entry.edit());

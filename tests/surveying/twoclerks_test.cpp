@@ -121,7 +121,7 @@ TEST_P(TwoClerksTest, ACameraChangedMeanwhileIsNamed)
 {
     const qint64 id = survey::insertCamera(db(), {"city", "model", "P-1", "holder", ""}, "admin");
     dorbin_ins &a = windows::get<dorbin_ins>();
-    a.startEdit(id, {});
+    a.startEdit({{QStringLiteral("id"), id}});
     EXPECT_EQ(a.cod->text(), "P-1");
     clerkB.exec("UPDATE dorbin SET prs = ? WHERE id = ?", {"other holder", id});
     a.cmt->setText("note");

@@ -230,7 +230,10 @@ bool RowGuard::save(const Db &db, const std::function<void()> &work, const std::
         case Outcome::Changed:
             if (ui().question(changedQuestion(out.changed))) {
                 loaded_ = out.stored;
-                reload(out.stored);
+                Row reloaded = out.stored;
+                if (!rowSet_)
+                    reloaded.insert(key_column_, key_);
+                reload(reloaded);
                 return false;
             }
             if (!ui().question(overwriteQuestion))

@@ -61,7 +61,8 @@ public:
     void adopt(const Row &stored) { loaded_ = stored; }
 
     // write() with the clerk deciding a conflict: told which fields another
-    // user changed, the clerk reloads the window (`reload` gets the stored row)
+    // user changed, the clerk reloads the window (`reload` gets the stored row
+    // with its key, so that an entry window opens it as it opens a listed row)
     // or overwrites them. A deleted row is reported and nothing is written.
     // True when written.
     bool save(const Db &db, const std::function<void()> &write, const std::function<void(const Row &)> &reload);

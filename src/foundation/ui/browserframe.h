@@ -140,13 +140,18 @@ protected:
     QList<qint64> listedIds();
     // Whether the user's access row of `pageKey` grants `flag` now; told when not.
     bool allowed(const QString &pageKey, bool PageRights::*flag) const;
-    // The entry window `Entry` on a new row.
+    // The entry window (the one window of `Entry` unless named) on a new row.
     template <class Entry>
-    void enterNew()
+    void enterNew(Entry &entry = windows::get<Entry>())
     {
-        Entry &entry = windows::get<Entry>();
         entry.startNew();
         ui().execDialog(entry);
+    }
+    // The entry window on the current row as listed, with its id; true when shown.
+    template <class Entry>
+    bool editCurrentRow(Entry &entry = windows::get<Entry>())
+    {
+        return editCurrent(entry, [&] { return entry.startEdit(DBGrid1->currentRow()); });
     }
     // An entry window on the current row: nothing without one; `start` loads
     // the row into it (false: nothing to show), then it is shown. True when shown.

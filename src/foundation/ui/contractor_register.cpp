@@ -91,15 +91,12 @@ void ContractorBrowser::prepare()
 
 void ContractorBrowser::newContractor()
 {
-    ContractorEntry &entry = entry_();
-    entry.startNew();
-    ui().execDialog(entry);
+    enterNew(entry_());
 }
 
 void ContractorBrowser::editContractor()
 {
-    ContractorEntry &entry = entry_();
-    editCurrent(entry, [&] { return entry.startEdit(currentId().toLongLong(), DBGrid1->currentRow()); });
+    editCurrentRow(entry_());
 }
 
 void ContractorBrowser::deleteContractor()
@@ -218,11 +215,11 @@ void ContractorEntry::startNew()
     EntryForm::showButtons(ins_btn, edit_btn, true);
 }
 
-bool ContractorEntry::startEdit(qint64 id, const Row &listed)
+bool ContractorEntry::startEdit(const Row &listed)
 {
     startNew();
-    editedId_ = id;
-    const std::optional<Row> stored = guard_.loadOver(dm().main(), id, listed);
+    editedId_ = listed.value(QStringLiteral("id")).toLongLong();
+    const std::optional<Row> stored = guard_.loadOver(dm().main(), editedId_, listed);
     if (!stored)
         return false;
     const Row &c = *stored;
@@ -296,7 +293,7 @@ bool ContractorEntry::edit()
         [&] {
             return guard_.save(
                 db, [&] { updateContractor(db, register_.book(), editedId_, t, *values, session().karbar); },
-                [this](const Row &stored) { startEdit(editedId_, stored); });
+                [this](const Row &stored) { startEdit(stored); });
         },
         register_.editedMessage));
 }

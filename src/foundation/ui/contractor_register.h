@@ -101,9 +101,10 @@ class ContractorEntry : public QDialog {
 public:
     // A new contractor: every box empty, the register's starting kind.
     void startNew();
-    // The boxes from the contractor's row as stored now; the edit writes to `id`.
-    // False, having said so, when another clerk has deleted it since it was listed.
-    bool startEdit(qint64 id, const Row &contractor);
+    // The boxes from the listed contractor's row as stored now; the edit writes
+    // to its id. False, having said so, when another clerk has deleted it since
+    // it was listed.
+    bool startEdit(const Row &contractor);
     // "ثبت" / "ويرايش": true when written.
     bool insert();
     bool edit();
