@@ -93,7 +93,10 @@ QStringList stepColumns(bool later)
 
 bool jobExists(const Db &db, const TypedTexts &typed)
 {
-    return typedKeyStored(db, QStringLiteral("moshaveran"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("moshaver"), QStringLiteral("moshaver_dat1")}, typed);
+    return typedKeyStored(db, QStringLiteral("moshaveran"),
+                          {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("moshaver"),
+                           QStringLiteral("moshaver_dat1")},
+                          typed);
 }
 
 QStringList distinctOffices(const QStringList &offices)

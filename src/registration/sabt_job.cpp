@@ -126,7 +126,10 @@ RowValues readJob(const TypedTexts &typed)
 
 bool jobExists(const Db &db, const TypedTexts &typed)
 {
-    return typedKeyStored(db, QStringLiteral("sabti"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"), QStringLiteral("peymankar")}, typed);
+    return typedKeyStored(db, QStringLiteral("sabti"),
+                          {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"),
+                           QStringLiteral("peymankar")},
+                          typed);
 }
 
 qint64 registerJob(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)

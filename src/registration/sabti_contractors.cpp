@@ -25,7 +25,9 @@ const ContractorBook &contractorBook()
 
 bool contractorExists(const Db &db, const ContractorTexts &t)
 {
-    return typedKeyStored(db, QStringLiteral("sabti_peyman"), {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("company")}, t);
+    return typedKeyStored(db, QStringLiteral("sabti_peyman"),
+                          {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("company")},
+                          t);
 }
 
 }  // namespace bv::sabt

@@ -115,7 +115,9 @@ QString storedStudyText(const QString &column, const QVariant &value)
 
 bool studyExists(const Db &db, const TypedTexts &t)
 {
-    return typedKeyStored(db, QStringLiteral("borvinat"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("etebar_sal")}, t);
+    return typedKeyStored(db, QStringLiteral("borvinat"),
+                          {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("etebar_sal")},
+                          t);
 }
 
 qint64 registerStudy(const Db &db, const TypedTexts &typed, const RowValues &values, const QString &user)

@@ -30,7 +30,8 @@
 
 namespace bv {
 
-borvinat_src::borvinat_src(QWidget *parent) : SelectionBrowser(QStringLiteral("borvinat_src"), QStringLiteral("مطالعات"), parent)
+borvinat_src::borvinat_src(QWidget *parent)
+    : SelectionBrowser(QStringLiteral("borvinat_src"), QStringLiteral("مطالعات"), parent)
 {
     ostan = editableChoice(this);
     city = editableChoice(this);

@@ -23,7 +23,9 @@ const ContractorBook &contractorBook()
 
 bool contractorExists(const Db &db, const ContractorTexts &t)
 {
-    return typedKeyStored(db, QStringLiteral("peymankar"), {QStringLiteral("lname"), QStringLiteral("fname"), QStringLiteral("comp_name")}, t);
+    return typedKeyStored(db, QStringLiteral("peymankar"),
+                          {QStringLiteral("lname"), QStringLiteral("fname"), QStringLiteral("comp_name")},
+                          t);
 }
 
 qint64 insertContractor(const Db &db, const ContractorTexts &texts, const QString &user)

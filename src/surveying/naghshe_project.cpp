@@ -98,7 +98,10 @@ QString storedText(const QString &column, const QVariant &value)
 
 bool projectExists(const Db &db, const TypedTexts &typed)
 {
-    return typedKeyStored(db, QStringLiteral("naghshe"), {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"), QStringLiteral("peymankar")}, typed);
+    return typedKeyStored(db, QStringLiteral("naghshe"),
+                          {QStringLiteral("city"), QStringLiteral("rosta"), QStringLiteral("prot_no"),
+                           QStringLiteral("peymankar")},
+                          typed);
 }
 
 bool studyExists(const Db &db, const TypedTexts &typed)
