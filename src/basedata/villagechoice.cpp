@@ -164,7 +164,9 @@ void VillageChoice::pickFromRegistry(bool emptyFilters)
 
 bool VillageChoice::acceptProvince(const Db &db) const
 {
-    if (provinceKnown(db, typedText(levels_[0]), typedText(levels_[1])))
+    // Without a province box there is no province to disagree with the county.
+    if (top_ != int(VillageLevel::Province)
+        || provinceKnown(db, typedText(levels_[0]), typedText(levels_[1])))
         return true;
     ui().message(provinceMessage);
     return false;

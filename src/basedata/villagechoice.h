@@ -59,8 +59,8 @@ public:
     // What a person completing the village or the code box does.
     void completeVillage();
     void completeCode();
-    // The province and county shown are one in the registry (a window with a
-    // province box only); false after saying they are not.
+    // The province and county shown are one in the registry (always so without
+    // a province box); false after saying they are not.
     bool acceptProvince(const Db &db) const;
 
 private:
