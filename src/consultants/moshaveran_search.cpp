@@ -84,12 +84,8 @@ const Headings &gridHeadings()
 
 const Headings &exportHeadings()
 {
-    static const Headings headings = [] {
-        Headings h = gridHeadings();
-        h[QStringLiteral("cod")] = QStringLiteral("کد آبادي");
-        h[QStringLiteral("id")] = QStringLiteral("شناسه");
-        return h;
-    }();
+    static const Headings headings =
+        withHeadings(gridHeadings(), {{"cod", QStringLiteral("کد آبادي")}, {"id", QStringLiteral("شناسه")}});
     return headings;
 }
 

@@ -14,20 +14,13 @@ const ContractorBook &contractorBook()
         QStringLiteral("sabti"),
         {QStringLiteral("cod_karbari")},
         {},
-        &contractorExists,
+        {{QString(), {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("company")}}},
         duplicateContractorMessage,
         QStringLiteral(" ثبت پيمانکار ثبتي جديد  "),
         QStringLiteral("ويرايش پيمانکار ثبتي   "),
         QStringLiteral(" حذف پيمانکار ثبتي  "),
     };
     return book;
-}
-
-bool contractorExists(const Db &db, const ContractorTexts &t)
-{
-    return typedKeyStored(db, QStringLiteral("sabti_peyman"),
-                          {QStringLiteral("fname"), QStringLiteral("lname"), QStringLiteral("company")},
-                          t);
 }
 
 }  // namespace bv::sabt

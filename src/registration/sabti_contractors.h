@@ -5,8 +5,8 @@
 
 namespace bv::sabt {
 
-inline const QString naturalPerson = QStringLiteral("حقيقي");
-inline const QString legalPerson = QStringLiteral("حقوقي");
+using bv::legalPerson;
+using bv::naturalPerson;
 
 // The registration contractors: their company name is `company`, their list
 // is in registration order, and the portal password is kept as typed.
@@ -24,8 +24,6 @@ inline std::optional<QString> contractorDisplayName(const Row &contractor)
 // Texts by column, normalised by the boxes that typed them.
 using ContractorTexts = TypedTexts;
 
-// Same first name, family name and company as another contractor.
-bool contractorExists(const Db &db, const ContractorTexts &texts);
 inline const QString duplicateContractorMessage =
     QStringLiteral("خطا! شهرستان و روستا و نام پيمانکار و شماره قرارداد تکراري است");
 

@@ -85,11 +85,7 @@ const Headings &creditGridHeadings()
 
 const Headings &creditExportHeadings()
 {
-    static const Headings h = [] {
-        Headings e = creditGridHeadings();
-        e.insert(QStringLiteral("id"), QStringLiteral("شناسه"));
-        return e;
-    }();
+    static const Headings h = withHeadings(creditGridHeadings(), {{"id", QStringLiteral("شناسه")}});
     return h;
 }
 

@@ -11,12 +11,10 @@ namespace bv {
 namespace {
 const Headings &headings()
 {
-    static const Headings h = [] {
-        Headings out = studies::gridHeadings();
-        out.insert(QStringLiteral("cmt"), QStringLiteral("شرح ضميمه"));
-        out.insert(QStringLiteral("pictyp"), QStringLiteral("فرمت"));
-        return out;
-    }();
+    static const Headings h = withHeadings(studies::gridHeadings(), {
+        {"cmt", QStringLiteral("شرح ضميمه")},
+        {"pictyp", QStringLiteral("فرمت")},
+    });
     return h;
 }
 }  // namespace

@@ -17,23 +17,16 @@ const ContractorBook &contractorBook()
         QStringLiteral("borvinat"),
         {},
         {{"comp_rotbe", QStringLiteral("رتبه مشاور")}},
-        &contractorExists,
+        // A natural person with the family and given name of another (a company's
+        // representative included), a company with the name of another; another kind has none.
+        {{naturalPerson, {QStringLiteral("lname"), QStringLiteral("fname")}},
+         {legalPerson, {QStringLiteral("comp_name")}}},
         duplicateContractorMessage,
         QStringLiteral(" ثبت پيمانکار جديد مطالعات "),
         QStringLiteral(" ويرايش پيمانکار  "),
         QStringLiteral(" حذف پيمانکار مطالعات "),
     };
     return book;
-}
-
-bool contractorExists(const Db &db, const TypedTexts &t)
-{
-    const QString kind = t.value(QStringLiteral("typ"));
-    if (kind == naturalPerson)
-        return typedKeyStored(db, QStringLiteral("peymankaran"), {QStringLiteral("lname"), QStringLiteral("fname")}, t);
-    if (kind == legalPerson)
-        return typedKeyStored(db, QStringLiteral("peymankaran"), {QStringLiteral("comp_name")}, t);
-    return false;
 }
 
 std::optional<QString> accountName(const Row &c)

@@ -16,10 +16,6 @@ inline const QStringList &contractorColumns() { return contractorBook().columns;
 // that cannot be stored (a grade that is not a whole number).
 inline RowValues readContractor(const TypedTexts &typed) { return bv::readContractor(contractorBook(), typed); }
 
-// A natural person with the same family and given name (a company's
-// representative included), or a company with the same company name. Another
-// kind has no duplicates.
-bool contractorExists(const Db &db, const TypedTexts &typed);
 inline const QString duplicateContractorMessage = QStringLiteral("خطا! نام تکراريست");
 
 // Writes its log row for `user` in the same transaction. Throws DbError.

@@ -12,20 +12,14 @@ const ContractorBook &contractorBook()
         QStringLiteral("naghshe"),
         {},
         {},
-        &contractorExists,
+        // Same family name, given name and company name as another contractor.
+        {{QString(), {QStringLiteral("lname"), QStringLiteral("fname"), QStringLiteral("comp_name")}}},
         duplicateContractorMessage,
         QStringLiteral(" ثبت پيمانکار جديد  "),
         QStringLiteral(" ويرايش پيمانکار  "),
         QStringLiteral(" حذف پيمانکار نقشه برداري "),
     };
     return book;
-}
-
-bool contractorExists(const Db &db, const ContractorTexts &t)
-{
-    return typedKeyStored(db, QStringLiteral("peymankar"),
-                          {QStringLiteral("lname"), QStringLiteral("fname"), QStringLiteral("comp_name")},
-                          t);
 }
 
 qint64 insertContractor(const Db &db, const ContractorTexts &texts, const QString &user)

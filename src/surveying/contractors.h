@@ -14,8 +14,6 @@ inline const QStringList &contractorColumns() { return contractorBook().columns;
 
 // Typed texts by column.
 using ContractorTexts = TypedTexts;
-// Same family name, given name and company name as another contractor.
-bool contractorExists(const Db &db, const ContractorTexts &texts);
 inline const QString duplicateContractorMessage = QStringLiteral("خطا! نام و نام خانوادگي و نام شرکت تکراريست");
 qint64 insertContractor(const Db &db, const ContractorTexts &texts, const QString &user);
 

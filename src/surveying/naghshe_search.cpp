@@ -382,12 +382,10 @@ const Headings &comprehensiveHeadings()
 
 const Headings &htmlHeadings()
 {
-    static const Headings headings = [] {
-        Headings h = comprehensiveHeadings();
-        h[QStringLiteral("tamin_loc")] = QStringLiteral("محل تامين اعبار");
-        h[QStringLiteral("pardakhti")] = QStringLiteral("مبلف پرداختي");
-        return h;
-    }();
+    static const Headings headings = withHeadings(comprehensiveHeadings(), {
+        {"tamin_loc", QStringLiteral("محل تامين اعبار")},
+        {"pardakhti", QStringLiteral("مبلف پرداختي")},
+    });
     return headings;
 }
 
@@ -403,11 +401,7 @@ ResultSet systemExport(const Db &db, const NaghsheFilters &filters, const Sessio
 
 const Headings &systemHeadings()
 {
-    static const Headings headings = [] {
-        Headings h = comprehensiveHeadings();
-        h[QStringLiteral("masahat")] = QStringLiteral("مساحت");
-        return h;
-    }();
+    static const Headings headings = withHeadings(comprehensiveHeadings(), {{"masahat", QStringLiteral("مساحت")}});
     return headings;
 }
 

@@ -77,6 +77,9 @@ TEST_P(StudyContractorTest, RegisterRefusesDuplicateNamesByKind)
     EXPECT_FALSE(entry.insert());
     EXPECT_EQ(user().lastMessage(), study::duplicateContractorMessage);
     EXPECT_EQ(count("peymankaran"), 1);
+    // A contractor of neither kind has no duplicates.
+    const TypedTexts kindless{{"typ", ""}, {"fname", QStringLiteral("علي")}, {"lname", QStringLiteral("احمدي")}};
+    EXPECT_FALSE(contractorStored(db(), study::contractorBook(), kindless));
     // A company is compared by its name only.
     entry.hoghoghi->setChecked(true);
     entry.comp_name->setText(QStringLiteral("پارس طرح"));

@@ -69,8 +69,9 @@ TEST_P(ContractorTest, DuplicatesCompareAllThreeNames)
 {
     const QString company = QStringLiteral("پارس نقشه");
     survey::insertContractor(db(), contractor(survey::legalPerson, "Ali", "Karimi", company), "admin");
-    EXPECT_TRUE(survey::contractorExists(db(), contractor(survey::legalPerson, "Ali", "Karimi", company)));
-    EXPECT_FALSE(survey::contractorExists(db(), contractor(survey::legalPerson, "Reza", "Karimi", company)));
+    const ContractorBook &book = survey::contractorBook();
+    EXPECT_TRUE(contractorStored(db(), book, contractor(survey::legalPerson, "Ali", "Karimi", company)));
+    EXPECT_FALSE(contractorStored(db(), book, contractor(survey::legalPerson, "Reza", "Karimi", company)));
 
     peymankar_ins &entry = windows::get<peymankar_ins>();
     entry.startNew();

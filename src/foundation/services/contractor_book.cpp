@@ -13,6 +13,13 @@ RowValues readContractor(const ContractorBook &book, const TypedTexts &typed)
     return values;
 }
 
+bool contractorStored(const Db &db, const ContractorBook &book, const TypedTexts &typed)
+{
+    const QStringList key =
+        book.duplicateKeys.value(typed.value(QStringLiteral("typ")), book.duplicateKeys.value(QString()));
+    return !key.isEmpty() && typedKeyStored(db, book.tables.contractors, key, typed);
+}
+
 qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTexts &typed, const RowValues &values,
                         const QString &user)
 {

@@ -4,8 +4,6 @@
 #include "contractor_kinds.h"
 #include "typed_row.h"
 
-#include <functional>
-
 namespace bv {
 
 // How one subsystem keeps its contractors: its tables, the columns its entry
@@ -17,7 +15,9 @@ struct ContractorBook {
     QString dependents;
     QStringList keptAsTyped;  // stored exactly as typed, never normalised
     QMap<QString, QString> labels;  // field names of numbers, for the refusal of one that is none
-    std::function<bool(const Db &, const TypedTexts &)> exists;
+    // The columns whose typed values, all equal to a stored contractor's, make
+    // a duplicate, by kind; "" stands for the kinds not named. No key: no check.
+    QHash<QString, QStringList> duplicateKeys;
     QString duplicateMessage;
     QString insertLog, updateLog, deleteLog;  // each followed by the family name and the user
 };
@@ -25,6 +25,8 @@ struct ContractorBook {
 // The values bound for the book's columns; `error` names the first field that
 // cannot be stored (a number that is none), and then nothing may be written.
 RowValues readContractor(const ContractorBook &book, const TypedTexts &typed);
+// Whether a stored contractor has the typed values of the book's duplicate key.
+bool contractorStored(const Db &db, const ContractorBook &book, const TypedTexts &typed);
 // Each writes its log row for `user` in the same transaction. Throws DbError.
 qint64 insertContractor(const Db &db, const ContractorBook &book, const TypedTexts &typed, const RowValues &values,
                         const QString &user);

@@ -40,9 +40,7 @@ const Headings &contractorPickHeadings()
 
 Headings withContractorHeadings(const Headings &own)
 {
-    Headings headings = contractorPickHeadings();
-    headings.insert(own);
-    return headings;
+    return withHeadings(contractorPickHeadings(), own);
 }
 
 const Headings &contractorExportHeadings()

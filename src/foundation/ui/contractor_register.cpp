@@ -276,7 +276,7 @@ bool ContractorEntry::insert()
     return finishSave(saveShowing(
         [&] {
             return EntryForm::insertNew(
-                db, book.tables.contractors, {}, [&] { return book.exists(db, t); },
+                db, book.tables.contractors, {}, [&] { return contractorStored(db, book, t); },
                 [&] { insertContractor(db, book, t, *values, session().karbar); }, book.duplicateMessage);
         },
         EntryForm::registeredText));

@@ -33,6 +33,12 @@ Headings withPlaceHeadings(std::initializer_list<const char *> placeColumns, Hea
     return own;
 }
 
+Headings withHeadings(Headings base, const Headings &own)
+{
+    base.insert(own);
+    return base;
+}
+
 QString cellText(const QVariant &value, bool money)
 {
     if (value.isNull())

@@ -19,6 +19,8 @@ QString headingOf(const Headings &headings, const QString &column);
 // it names in `placeColumns` (province, county, district, rural district,
 // village, village code, households, population), with its own beside them.
 Headings withPlaceHeadings(std::initializer_list<const char *> placeColumns, Headings own = {});
+// Another list's headings with `own` added or put in place of its titles.
+Headings withHeadings(Headings base, const Headings &own);
 
 // The text of a cell, trimmed: empty for null; money as grouped digits
 // ("1,250,000"); server times as "2024-03-01 14:05:09" on every engine.
