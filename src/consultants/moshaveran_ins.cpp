@@ -188,14 +188,10 @@ bool moshaveran_ins::registerJob()
     const TypedTexts t = typed();
     qint64 id = 0;
     const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return EntryForm::insertNew(
-                db, QStringLiteral("moshaveran"), {}, [&] { return consultants::jobExists(db, t); },
-                [&] { id = consultants::registerJob(db, t, tickedOffices(), session().karbar); },
-                consultants::duplicateJobMessage);
-        },
-        EntryForm::registeredText, [&] { emit saved(id); });
+    return form_->registerAndClose(
+        db, {}, [&] { return consultants::jobExists(db, t); },
+        [&] { id = consultants::registerJob(db, t, tickedOffices(), session().karbar); },
+        consultants::duplicateJobMessage, [&] { emit saved(id); });
 }
 
 bool moshaveran_ins::saveEdit()

@@ -298,13 +298,10 @@ bool sabt_ins::registerJob()
         return false;
     qint64 id = 0;
     const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return EntryForm::insertNew(
-                db, QStringLiteral("sabti"), {}, [&] { return sabt::jobExists(db, t); },
-                [&] { id = sabt::registerJob(db, t, *values, session().karbar); }, sabt::duplicateJobMessage);
-        },
-        EntryForm::registeredText, [&] { emit registered(id); });
+    return form_->registerAndClose(
+        db, {}, [&] { return sabt::jobExists(db, t); },
+        [&] { id = sabt::registerJob(db, t, *values, session().karbar); }, sabt::duplicateJobMessage,
+        [&] { emit registered(id); });
 }
 
 bool sabt_ins::saveEdit()

@@ -77,14 +77,10 @@ bool dorbin_ins::insert()
         return false;
     }
     const Db &db = dm().main();
-    return form_->saveAndClose(
-        [&] {
-            return EntryForm::insertNew(
-                db, QStringLiteral("dorbin"), {entry.city, entry.typ, entry.cod},
-                [&] { return survey::cameraExists(db, entry); },
-                [&] { survey::insertCamera(db, entry, session().karbar); }, survey::duplicateCameraMessage);
-        },
-        EntryForm::registeredText, [this] { emit saved(); });
+    return form_->registerAndClose(
+        db, {entry.city, entry.typ, entry.cod}, [&] { return survey::cameraExists(db, entry); },
+        [&] { survey::insertCamera(db, entry, session().karbar); }, survey::duplicateCameraMessage,
+        [this] { emit saved(); });
 }
 
 bool dorbin_ins::edit()

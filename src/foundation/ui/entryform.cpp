@@ -388,6 +388,14 @@ bool EntryForm::saveAndClose(const std::function<bool()> &write, const QString &
     return true;
 }
 
+bool EntryForm::registerAndClose(const Db &db, const QVariantList &key, const std::function<bool()> &isDuplicate,
+                                 const std::function<void()> &insert, const QString &duplicate,
+                                 const std::function<void()> &announce)
+{
+    return saveAndClose([&] { return insertNew(db, table_, key, isDuplicate, insert, duplicate); }, registeredText,
+                        announce);
+}
+
 bool EntryForm::saveEditAndClose(const std::function<void(const Db &)> &write,
                                  const std::function<void(const Row &)> &reload, const std::function<void()> &announce)
 {

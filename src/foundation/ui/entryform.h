@@ -126,6 +126,11 @@ public:
     // with editedText.
     bool saveEditAndClose(const std::function<void(const Db &)> &write, const std::function<void(const Row &)> &reload,
                           const std::function<void()> &announce);
+    // The registration of a new row of the form's table, ending the window:
+    // insertNew's write, then as saveAndClose with registeredText.
+    bool registerAndClose(const Db &db, const QVariantList &key, const std::function<bool()> &isDuplicate,
+                          const std::function<void()> &insert, const QString &duplicate,
+                          const std::function<void()> &announce);
     // A registration's write: the row is inserted unless one with its key is
     // stored (insertUnlessDuplicate); `duplicate` is said when one is.
     static bool insertNew(const Db &db, const QString &table, const QVariantList &key,
