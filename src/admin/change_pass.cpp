@@ -25,9 +25,7 @@ change_pass::change_pass(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("كلمه عبور جديد"), Edit1);
     form->addRow(QStringLiteral("تاييد كلمه عبور"), Edit2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = rowOf({BitBtn1, BitBtn2});
     form->addRow(buttons);
 }
 

@@ -70,17 +70,8 @@ first_start::first_start(QWidget *parent) : QDialog(parent)
     auto *passwords = new QFormLayout;
     passwords->addRow(QStringLiteral("كلمه عبور مدير سيستم (admin)"), AdminPassword);
     passwords->addRow(QStringLiteral("تكرار كلمه عبور"), AdminPassword2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addWidget(rbServer);
-    layout->addWidget(rbLocal);
-    layout->addLayout(passwords);
-    layout->addWidget(rbSample);
-    layout->addLayout(buttons);
+    auto *buttons = rowOf({BitBtn1, BitBtn2, stretch});
+    columnOf({intro, rbServer, rbLocal, passwords, rbSample, buttons}, this);
 
     // Choosing the new database leads the keyboard on to its password, once
     // the arrow key that chose it has put the focus on the choice.

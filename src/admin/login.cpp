@@ -50,9 +50,7 @@ login::login(QWidget *parent) : QWidget(parent)
     rbInternet = new QRadioButton(QStringLiteral("Internet"), RadioGroup1);
     rbLocal = new QRadioButton(QStringLiteral("Local"), RadioGroup1);
     rbLocal->setChecked(true);
-    auto *modes = new QHBoxLayout(RadioGroup1);
-    modes->addWidget(rbInternet);
-    modes->addWidget(rbLocal);
+    rowOf({rbInternet, rbLocal}, RadioGroup1);
     Label3 = new ClickLabel(QStringLiteral("تغيير كلمه عبور"), this);
     Label4 = new ClickLabel(QStringLiteral("تغيير بانك اطلاعاتي"), this);
     Label9 = new ClickLabel(QStringLiteral("click here"), this);
@@ -62,12 +60,8 @@ login::login(QWidget *parent) : QWidget(parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("نام كاربري (کد ملي)"), us);
     form->addRow(QStringLiteral("كلمه عبور"), ps);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *links = new QHBoxLayout;
-    links->addWidget(Label3);
-    links->addWidget(Label4);
+    auto *buttons = rowOf({BitBtn1, BitBtn2});
+    auto *links = rowOf({Label3, Label4});
     // The font-help sentence is English and reads left to right.
     auto *fontLine = new QWidget(this);
     fontLine->setLayoutDirection(Qt::LeftToRight);
@@ -78,12 +72,7 @@ login::login(QWidget *parent) : QWidget(parent)
     Label9->setParent(fontLine);
     font->addWidget(Label9);
     font->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(RadioGroup1);
-    layout->addLayout(buttons);
-    layout->addLayout(links);
-    layout->addWidget(fontLine);
+    columnOf({form, RadioGroup1, buttons, links, fontLine}, this);
 
     connect(us, &QLineEdit::returnPressed, ps, qOverload<>(&QWidget::setFocus));
     connect(ps, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);

@@ -43,15 +43,10 @@ phone::phone(QWidget *parent) : QDialog(parent)
     entry->addRow(QStringLiteral("تلفن"), tel);
     entry->addRow(QStringLiteral("شرح"), cmt);
     entry->addRow(ins_btn);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("جستجو بر اساس"), this));
-    searchRow->addWidget(search_by);
+    auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجو بر اساس"), this), search_by});
     searchRow->addWidget(src, 1);
     searchRow->addWidget(cnt);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(entry);
-    layout->addLayout(searchRow);
-    layout->addWidget(DBGrid1);
+    columnOf({entry, searchRow, DBGrid1}, this);
 
     connect(src, &QLineEdit::textChanged, this, &phone::search);
     connect(search_by, &QComboBox::currentIndexChanged, this, &phone::search);

@@ -41,9 +41,7 @@ setting::setting(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("انتخاب عنوان"), component);
     form->addRow(QStringLiteral("ثبت توضيح جديد براي عنوان انتخاب شده"), cmt);
     form->addRow(ins_btn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(DBGrid1);
+    columnOf({form, DBGrid1}, this);
 
     connect(component, &QComboBox::currentIndexChanged, this, &setting::listTitle);
     connect(cmt, &QLineEdit::returnPressed, this, &setting::registerItem);

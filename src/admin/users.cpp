@@ -174,14 +174,9 @@ users::users(QWidget *parent) : QDialog(parent)
     prs_id = new QLabel(this);
     level->hide();
     prs_id->hide();
-    auto *current = new QHBoxLayout;
-    current->addWidget(new QLabel(QStringLiteral("كاربر جاري"), this));
-    current->addWidget(karbar);
-    current->addStretch();
+    auto *current = rowOf({new QLabel(QStringLiteral("كاربر جاري"), this), karbar, stretch});
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(rightsBox);
-    side->addWidget(countiesBox);
+    auto *side = columnOf({rightsBox, countiesBox});
     auto *body = new QHBoxLayout;
     body->addWidget(DBGrid1, 3);
     body->addLayout(side, 2);

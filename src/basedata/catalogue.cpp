@@ -72,10 +72,7 @@ catalogue::catalogue(const CatalogueTable &table, QWidget *parent) : QDialog(par
     layout->addLayout(form);
     if (table.scoreTotal) {
         emtiyaz_sum = new QLabel(QStringLiteral("0"), this);
-        auto *total = new QHBoxLayout;
-        total->addWidget(new QLabel(QStringLiteral("مجموع امتيازها:"), this));
-        total->addWidget(emtiyaz_sum);
-        total->addStretch();
+        auto *total = rowOf({new QLabel(QStringLiteral("مجموع امتيازها:"), this), emtiyaz_sum, stretch});
         layout->addLayout(total);
     }
 

@@ -71,17 +71,12 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerJob(); });
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
+    auto *buttons = rowOf({stretch, ins_btn, edit_btn});
 
     auto *columns = new QHBoxLayout;
     columns->addWidget(job);
     columns->addWidget(stepBox, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    columnOf({columns, buttons}, this);
 }
 
 void moshaveran_ins::fillLists()

@@ -33,9 +33,7 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     layout->insertLayout(9, opinion);
 
     edit_btn = pushButton(QStringLiteral("ثبت/ويرايش"), this, [this] { saveLater(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(edit_btn);
+    auto *buttons = rowOf({stretch, edit_btn});
     layout->addLayout(buttons);
 }
 

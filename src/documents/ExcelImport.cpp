@@ -70,12 +70,7 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     search_btn = pushButton(QStringLiteral("جستجو"), this, [this] { load(path_); });
     transfer_btn = pushButton(QStringLiteral("انتقال"), this, [this] { transfer(); });
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("تعداد يافته"), this));
-    bar->addWidget(cnt);
-    bar->addStretch();
-    bar->addWidget(search_btn);
-    bar->addWidget(transfer_btn);
+    auto *bar = rowOf({new QLabel(QStringLiteral("تعداد يافته"), this), cnt, stretch, search_btn, transfer_btn});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(grid, 1);

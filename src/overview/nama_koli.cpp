@@ -127,19 +127,13 @@ nama_koli::nama_koli(QWidget *parent) : QDialog(parent)
         pages->addTab(page, set.title);
     }
 
-    auto *choices = new QVBoxLayout;
-    choices->addWidget(new QLabel(QStringLiteral("سال تامين اعتبار"), this));
-    choices->addWidget(years);
-    choices->addWidget(new QLabel(QStringLiteral("شهرستان"), this));
-    choices->addWidget(counties);
-    choices->addWidget(BitBtn1);
+    auto *choices = columnOf({new QLabel(QStringLiteral("سال تامين اعتبار"), this), years,
+                              new QLabel(QStringLiteral("شهرستان"), this), counties, BitBtn1});
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {print_btn, pdf_btn, excel_btn, close_btn})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(pages);
-    right->addLayout(buttons);
+    auto *right = columnOf({pages, buttons});
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(choices);
     layout->addLayout(right, 1);

@@ -56,12 +56,7 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
                              {QStringLiteral("شماره قرارداد"), prot_no = f.text("prot_no")},
                              {QStringLiteral("تاريخ قرارداد"), prot_dat1 = f.date("prot_dat1")},
                              {QStringLiteral("تاريخ خاتمه قرارداد"), prot_dat2 = f.date("prot_dat2")}});
-    auto *villageLinks = new QHBoxLayout;
-    villageLinks->addWidget(Label51);
-    villageLinks->addWidget(Label40);
-    villageLinks->addWidget(peymankar_name);
-    villageLinks->addWidget(Label41);
-    villageLinks->addStretch();
+    auto *villageLinks = rowOf({Label51, Label40, peymankar_name, Label41, stretch});
     static_cast<QGridLayout *>(village->layout())->addLayout(villageLinks, 5, 0, 1, 4);
     gh_chek = new QCheckBox(QStringLiteral("مشخصات قرارداد - برآورد قطعه اي"), this);
     parcelEstimate_ = f.group(
@@ -112,24 +107,15 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerJob(); });
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
 
-    auto *estimates = new QVBoxLayout;
-    estimates->addWidget(gh_chek);
-    estimates->addWidget(parcelEstimate_);
-    estimates->addWidget(hek_chek);
-    estimates->addWidget(hectareEstimate_);
+    auto *estimates = columnOf({gh_chek, parcelEstimate_, hek_chek, hectareEstimate_});
     auto *columns = new QGridLayout;
     columns->addWidget(village, 0, 0);
     columns->addLayout(estimates, 0, 1, 2, 1);
     columns->addWidget(letters, 1, 0);
     columns->addWidget(parcelStatement_, 2, 0);
     columns->addWidget(hectareStatement_, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    auto *buttons = rowOf({stretch, ins_btn, edit_btn});
+    columnOf({columns, buttons}, this);
 
     f.computeOnEntry(mablagh_gh_1, [this] { computeParcelEstimate(); });
     f.computeOnEntry(hazine_map, [this] { computeParcelCost(); });

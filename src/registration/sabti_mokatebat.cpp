@@ -98,15 +98,8 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
         ++col;
     }
     searchBox->addWidget(BitBtn3, 1, col);
-    auto *count = new QHBoxLayout;
-    count->addWidget(new QLabel(QStringLiteral("تعداد:"), this));
-    count->addWidget(cnt);
-    count->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(entry);
-    layout->addLayout(searchBox);
-    layout->addLayout(count);
-    layout->addWidget(DBGrid1);
+    auto *count = rowOf({new QLabel(QStringLiteral("تعداد:"), this), cnt, stretch});
+    columnOf({entry, searchBox, count, DBGrid1}, this);
 }
 
 void sabti_mokatebat::load(qint64 job)

@@ -55,9 +55,7 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("مبلغ نقشه برداري"), mablagh_naghshe);
     form->addRow(QStringLiteral("مبلغ مطالعات"), mablagh_fani);
     form->addRow(ins_btn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(DBGrid1);
+    columnOf({form, DBGrid1}, this);
 
     // Enter moves along the boxes; in the surveying part it computes the
     // studies' part and moves there, and in that it registers.

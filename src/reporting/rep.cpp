@@ -87,9 +87,7 @@ rep::rep(QWidget *parent) : QDialog(parent)
         filtersBox->addWidget(input, 1, col++);
     };
     place(CheckBox1, city);
-    auto *addRow = new QHBoxLayout;
-    addRow->addWidget(CheckBox2->add);
-    addRow->addWidget(CheckBox2->show);
+    auto *addRow = rowOf({CheckBox2->add, CheckBox2->show});
     filtersBox->addWidget(CheckBox2->check, 0, col);
     filtersBox->addWidget(rosta, 1, col);
     filtersBox->addLayout(addRow, 2, col);
@@ -102,10 +100,7 @@ rep::rep(QWidget *parent) : QDialog(parent)
     filtersBox->addWidget(BitBtn1, 1, col);
 
     auto counted = [this](const QString &caption, QLabel *count) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(caption, this));
-        row->addWidget(count);
-        row->addStretch();
+        auto *row = rowOf({new QLabel(caption, this), count, stretch});
         return row;
     };
     auto *layout = new QVBoxLayout(this);

@@ -87,9 +87,7 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
         auto *box = new QGroupBox(QStringLiteral("وضعيت انجام"), this);
         anjam_shod = new QRadioButton(studies::done, box);
         anjam_nashod = new QRadioButton(studies::notDone, box);
-        auto *row = new QHBoxLayout(box);
-        row->addWidget(anjam_shod);
-        row->addWidget(anjam_nashod);
+        rowOf({anjam_shod, anjam_nashod}, box);
         form->addRow(box);
     }
     if (tarh) {
@@ -136,9 +134,7 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerRow(); });
     ins_btn2 = pushButton(tarh ? QStringLiteral("ثبت همه به يکباره1") : QStringLiteral("ثبت همه به يکباره"), this,
                           [this] { registerAll(false); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(ins_btn2);
+    auto *buttons = rowOf({ins_btn, ins_btn2});
     if (tarh) {
         BitBtn1 = pushButton(QStringLiteral("ثبت همه به يکباره2"), this, [this] { registerAll(true); });
         buttons->addWidget(BitBtn1);
@@ -169,11 +165,7 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     if (tarh)
         N2 = contextAction(DBGrid1, QStringLiteral("حذف همه"), [this] { deleteAll(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->addLayout(sums);
-    layout->addWidget(DBGrid1);
+    columnOf({form, buttons, sums, DBGrid1}, this);
 
     if (cmt)
         connect(cmt, &QComboBox::currentIndexChanged, this, &EvaluationWindow::itemChosen);

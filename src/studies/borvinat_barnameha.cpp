@@ -34,10 +34,7 @@ borvinat_barnameha::borvinat_barnameha(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("نام برنامه/پروژه"), cmt);
     form->addRow(QStringLiteral("نام دستگاه اجرايي"), org);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(ins_btn);
-    layout->addWidget(DBGrid1);
+    columnOf({form, ins_btn, DBGrid1}, this);
 }
 
 void borvinat_barnameha::prepare(qint64 study)

@@ -138,16 +138,8 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     // Made after the fields, so that Tab reaches them last.
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerStudy(); });
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
-    auto *links = new QHBoxLayout;
-    links->addWidget(Label14);
-    links->addWidget(peymankar_name);
-    links->addWidget(Label15);
-    links->addStretch();
-    links->addWidget(ins_btn);
-    links->addWidget(edit_btn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(links);
+    auto *links = rowOf({Label14, peymankar_name, Label15, stretch, ins_btn, edit_btn});
+    columnOf({columns, links}, this);
 
     QList<QWidget *> chain, yellow;
     for (const QString &column : enterOrder)

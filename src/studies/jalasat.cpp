@@ -89,18 +89,9 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
     expertRow->addWidget(shakhs, 1);
     expertRow->addWidget(BitBtn1);
     inputs->addRow(QStringLiteral("نام کارشناس"), expertRow);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("حضور"), this));
-    bottom->addWidget(hozor_sum);
-    bottom->addStretch();
-    bottom->addWidget(BitBtn2);
-    auto *top = new QHBoxLayout;
-    top->addLayout(inputs);
-    top->addLayout(dates);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1);
-    layout->addLayout(bottom);
+    auto *bottom = rowOf({new QLabel(QStringLiteral("حضور"), this), hozor_sum, stretch, BitBtn2});
+    auto *top = rowOf({inputs, dates});
+    columnOf({top, DBGrid1, bottom}, this);
 
     connect(dat, &QLineEdit::returnPressed, org, qOverload<>(&QWidget::setFocus));
     connect(shakhs, &QLineEdit::returnPressed, this, &jalasat::addOne);

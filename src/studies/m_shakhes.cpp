@@ -77,13 +77,8 @@ m_shakhes::m_shakhes(QWidget *parent) : QDialog(parent), guard_(studies::indicat
     form->addRow(QStringLiteral("شاخص"), cmt);
     form->addRow(mojodCaption, mojod);
     form->addRow(ofoghCaption, ofogh);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(ins_btn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->addWidget(DBGrid1);
+    auto *buttons = rowOf({ins_btn, ins_btn2});
+    columnOf({form, buttons, DBGrid1}, this);
 
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!loading_ && previousRow >= 0 && previousRow != row)

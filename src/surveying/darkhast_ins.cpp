@@ -58,10 +58,7 @@ darkhast_ins::darkhast_ins(QWidget *parent) : QDialog(parent)
         kinds->addWidget(b);
     }
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { save(); });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(typ);
-    layout->addWidget(fields);
-    layout->addWidget(ins_btn);
+    columnOf({typ, fields, ins_btn}, this);
 
     village_ = new VillageChoice({.city = city, .bakhsh = bakhsh, .dehestan = dehestan, .rosta = rosta, .cod = cod}, this);
 }

@@ -31,9 +31,7 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
     BitBtn1 = pushButton(QStringLiteral("Browse..."), this, [this] { browse(); });
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerEvent(); });
     auto *document = new QGroupBox(QStringLiteral("تصوير مستند"), this);
-    auto *file = new QHBoxLayout(document);
-    file->addWidget(Edit_filename);
-    file->addWidget(BitBtn1);
+    rowOf({Edit_filename, BitBtn1}, document);
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("تاريخ"), dat);
     form->addRow(QStringLiteral("توضيحات"), cmt);

@@ -58,14 +58,8 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("امتياز"), emtiyaz);
     form->addRow(QStringLiteral("توضيحات"), sayer);
     form->addRow(QString(), ins_btn);
-    auto *total = new QHBoxLayout;
-    total->addWidget(new QLabel(QStringLiteral("جمع امتيازات"), this));
-    total->addWidget(emtiyaz_sum);
-    total->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(total);
-    layout->addWidget(DBGrid1);
+    auto *total = rowOf({new QLabel(QStringLiteral("جمع امتيازات"), this), emtiyaz_sum, stretch});
+    columnOf({form, total, DBGrid1}, this);
 
     connect(cmt, &QComboBox::currentIndexChanged, this, &naghshe_arzyabi::itemChosen);
     connect(emtiyaz, &QLineEdit::textChanged, this, &naghshe_arzyabi::grade);

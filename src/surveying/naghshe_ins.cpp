@@ -119,21 +119,13 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
             if (ui().question(QStringLiteral("نام ها در فهرست آبادي ها يکسان سازي شود؟")))
                 showingDbErrors([&] { survey::normaliseNames(dm().main(), column); });
         });
-    auto *contractorRow = new QHBoxLayout;
-    contractorRow->addWidget(Label40);
-    contractorRow->addWidget(Label41);
-    contractorRow->addWidget(Label51);
-    contractorRow->addStretch();
-    contractorRow->addWidget(ins_btn);
-    contractorRow->addWidget(edit_btn);
+    auto *contractorRow = rowOf({Label40, Label41, Label51, stretch, ins_btn, edit_btn});
     auto *columns = new QGridLayout;
     columns->addWidget(villageBox, 0, 0);
     columns->addWidget(contract, 0, 1);
     columns->addWidget(letters, 1, 0);
     columns->addWidget(statement, 1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(contractorRow);
+    columnOf({columns, contractorRow}, this);
 
     f.highlight({cod, x, y, city, bakhsh, dehestan, rosta, khanevar, jamiyat, zarib_mantaghe, tarh_typ, jalase_dat,
                  prot_no, prot_dat1, peymankar, prot_tim, prot_dat2, tamin_loc, tamin_sal});

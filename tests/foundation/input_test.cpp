@@ -9,6 +9,7 @@
 #include "text.h"
 #include "widgets.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -220,4 +221,22 @@ TEST(EntrySave, AWindowClosesAndAnnouncesOnlyWhatWasWritten)
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WindowLayout, PartsInTheirOrderWithStretchesOnTheOwner)
+{
+    QWidget window;
+    auto *button = new QPushButton(&window);
+    auto *box = new QLineEdit(&window);
+    QHBoxLayout *row = rowOf({button, stretch, box});
+    QVBoxLayout *column = columnOf({row, new QListWidget(&window)}, &window);
+    EXPECT_EQ(window.layout(), column);
+    ASSERT_EQ(row->count(), 3);
+    EXPECT_EQ(row->itemAt(0)->widget(), button);
+    EXPECT_NE(row->itemAt(1)->spacerItem(), nullptr);
+    EXPECT_EQ(row->itemAt(2)->widget(), box);
+    ASSERT_EQ(column->count(), 2);
+    EXPECT_EQ(column->itemAt(0)->layout(), row);
+    EXPECT_NE(qobject_cast<QListWidget *>(column->itemAt(1)->widget()), nullptr);
+    EXPECT_EQ(row->parentWidget(), &window);
 }

@@ -79,9 +79,7 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
     one_or_all = new QLabel(QStringLiteral("1"), this);
     one_or_all->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(Shape1);
+    auto *buttons = rowOf({ins_btn, Shape1});
     if (table.save == SaveMode::AskOpenIfTicked) {
         CheckBox1 = new QCheckBox(QStringLiteral("پس از ذخيره باز شود"), this);
         CheckBox1->setChecked(true);

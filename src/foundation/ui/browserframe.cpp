@@ -115,9 +115,7 @@ void BrowserFrame::filter(QWidget *check, const QList<QWidget *> &inputs)
 
 void BrowserFrame::filter(FilterList *list)
 {
-    auto *addRow = new QHBoxLayout;
-    addRow->addWidget(list->add);
-    addRow->addWidget(list->show);
+    auto *addRow = rowOf({list->add, list->show});
     filters_->addWidget(list->check, 0, filterColumn_);
     filters_->addWidget(list->input, 1, filterColumn_);
     filters_->addLayout(addRow, 2, filterColumn_);

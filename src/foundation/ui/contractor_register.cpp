@@ -134,9 +134,7 @@ ContractorEntry::ContractorEntry(const ContractorRegister &reg, const QString &n
     auto *kinds = new QButtonGroup(this);
     kinds->addButton(haghighi);
     kinds->addButton(hoghoghi);
-    auto *kindRow = new QHBoxLayout(kindBox);
-    kindRow->addWidget(haghighi);
-    kindRow->addWidget(hoghoghi);
+    rowOf({haghighi, hoghoghi}, kindBox);
 }
 
 QList<EntryForm::Captioned> ContractorEntry::personRows()
@@ -187,14 +185,10 @@ void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWid
     // Made after the fields, so that Tab reaches them last.
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { insert(); });
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { edit(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ins_btn);
-    buttons->addWidget(edit_btn);
+    auto *buttons = rowOf({ins_btn, edit_btn});
     leftColumn->addLayout(buttons);
     leftColumn->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(rightColumn);
-    layout->addLayout(leftColumn);
+    rowOf({rightColumn, leftColumn}, this);
 }
 
 void ContractorEntry::setKind(const QString &kind)

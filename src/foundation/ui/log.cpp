@@ -86,15 +86,9 @@ log::log(QWidget *parent) : QDialog(parent)
     filters->addWidget(CheckBox5, 4, 0);
     filters->addWidget(ip, 4, 1, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(SpeedButton1);
-    buttons->addStretch();
-    buttons->addWidget(cnt);
+    auto *buttons = rowOf({BitBtn1, SpeedButton1, stretch, cnt});
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addLayout(buttons);
+    auto *layout = columnOf({filters, buttons}, this);
     layout->addWidget(DBGrid1, 1);
     resize(900, 600);
 

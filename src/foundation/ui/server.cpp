@@ -138,14 +138,8 @@ server::server(QWidget *parent) : QDialog(parent)
     columns->addWidget(column(QStringLiteral("قراردادها"), SqlServerName2, DataBase2, UserName2, Password2,
                               {rbWindows2, rbSQL2, rbSQLite2, rbPostgreSQL2}, QStringLiteral("protocol"), TlsMode2,
                               CaFile2, CaBrowse2));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Label9);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    auto *buttons = rowOf({Button1, Button2, stretch, Label9});
+    columnOf({columns, buttons}, this);
 
     SqlServerName->setText(defaultServer);
     DataBase->setText(QStringLiteral("Borvinat"));

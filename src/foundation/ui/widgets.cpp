@@ -7,6 +7,7 @@
 #include "text.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -157,6 +158,32 @@ void showStoredValue(QComboBox *box, const QString &stored)
         box->setItemData(at, true, storedOnlyRole);
     }
     box->setCurrentIndex(at);
+}
+
+namespace {
+template <class Box>
+Box *laidOut(Box *box, std::initializer_list<LayoutPart> parts)
+{
+    for (const LayoutPart &part : parts) {
+        if (QLayout *const *layout = std::get_if<QLayout *>(&part))
+            box->addLayout(*layout);
+        else if (QWidget *const *widget = std::get_if<QWidget *>(&part))
+            box->addWidget(*widget);
+        else
+            box->addStretch();
+    }
+    return box;
+}
+}  // namespace
+
+QHBoxLayout *rowOf(std::initializer_list<LayoutPart> parts, QWidget *owner)
+{
+    return laidOut(new QHBoxLayout(owner), parts);
+}
+
+QVBoxLayout *columnOf(std::initializer_list<LayoutPart> parts, QWidget *owner)
+{
+    return laidOut(new QVBoxLayout(owner), parts);
 }
 
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick)

@@ -5,10 +5,15 @@
 #include <QLabel>
 
 #include <functional>
+#include <initializer_list>
+#include <variant>
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
+class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace bv {
 
@@ -59,6 +64,15 @@ bool showingDbErrors(const std::function<void()> &action);
 // database error is shown and refuses too. When written, `done` is said
 // (when not empty). True when written.
 bool saveShowing(const std::function<bool()> &write, const QString &done = {});
+
+// A stretch among the parts of a row or a column.
+struct Stretch {};
+inline constexpr Stretch stretch{};
+// One part of a row or a column: a layout, a widget or a stretch.
+using LayoutPart = std::variant<QLayout *, QWidget *, Stretch>;
+// A row, or a column, of `parts` in their order; the layout of `owner` when given.
+QHBoxLayout *rowOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
+QVBoxLayout *columnOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
 
 // A button of `parent` that runs `onClick` when clicked.
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick);
