@@ -67,9 +67,8 @@ first_start::first_start(QWidget *parent) : QDialog(parent)
     BitBtn2 = pushButton(QStringLiteral("انصراف"), this, [this] { reject(); });
     BitBtn1->setDefault(true);
 
-    auto *passwords = new QFormLayout;
-    passwords->addRow(QStringLiteral("كلمه عبور مدير سيستم (admin)"), AdminPassword);
-    passwords->addRow(QStringLiteral("تكرار كلمه عبور"), AdminPassword2);
+    auto *passwords = formOf({{QStringLiteral("كلمه عبور مدير سيستم (admin)"), AdminPassword},
+                              {QStringLiteral("تكرار كلمه عبور"), AdminPassword2}});
     auto *buttons = rowOf({BitBtn1, BitBtn2, stretch});
     columnOf({intro, rbServer, rbLocal, passwords, rbSample, buttons}, this);
 

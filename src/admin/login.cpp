@@ -57,9 +57,7 @@ login::login(QWidget *parent) : QWidget(parent)
     for (ClickLabel *link : {Label3, Label4, Label9})
         link->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline;"));
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("نام كاربري (کد ملي)"), us);
-    form->addRow(QStringLiteral("كلمه عبور"), ps);
+    auto *form = formOf({{QStringLiteral("نام كاربري (کد ملي)"), us}, {QStringLiteral("كلمه عبور"), ps}});
     auto *buttons = rowOf({BitBtn1, BitBtn2});
     auto *links = rowOf({Label3, Label4});
     // The font-help sentence is English and reads left to right.

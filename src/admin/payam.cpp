@@ -80,9 +80,7 @@ payam::payam(QWidget *parent) : QDialog(parent)
     received->addWidget(note);
 
     auto *sending = new QVBoxLayout;
-    auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("موضوع"), mozo);
-    fields->addRow(QStringLiteral("متن پيام"), cmt);
+    auto *fields = formOf({{QStringLiteral("موضوع"), mozo}, {QStringLiteral("متن پيام"), cmt}});
     sending->addLayout(fields);
     sending->addWidget(CheckBox1);
     sending->addWidget(prs_list, 1);

@@ -38,11 +38,8 @@ phone::phone(QWidget *parent) : QDialog(parent)
                           {"cmt", QStringLiteral("شرح")}});
     deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteEntry(); });
 
-    auto *entry = new QFormLayout;
-    entry->addRow(QStringLiteral("نام"), name);
-    entry->addRow(QStringLiteral("تلفن"), tel);
-    entry->addRow(QStringLiteral("شرح"), cmt);
-    entry->addRow(ins_btn);
+    auto *entry = formOf({{QStringLiteral("نام"), name}, {QStringLiteral("تلفن"), tel}, {QStringLiteral("شرح"), cmt},
+                          ins_btn});
     auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجو بر اساس"), this), search_by});
     searchRow->addWidget(src, 1);
     searchRow->addWidget(cnt);

@@ -37,10 +37,8 @@ setting::setting(QWidget *parent) : QDialog(parent)
                           {"cmt", QStringLiteral("شرح")}});
     deleteAction = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteItem(); });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("انتخاب عنوان"), component);
-    form->addRow(QStringLiteral("ثبت توضيح جديد براي عنوان انتخاب شده"), cmt);
-    form->addRow(ins_btn);
+    auto *form = formOf({{QStringLiteral("انتخاب عنوان"), component},
+                         {QStringLiteral("ثبت توضيح جديد براي عنوان انتخاب شده"), cmt}, ins_btn});
     columnOf({form, DBGrid1}, this);
 
     connect(component, &QComboBox::currentIndexChanged, this, &setting::listTitle);

@@ -46,15 +46,11 @@ etebarat::etebarat(QWidget *parent) : QDialog(parent)
     N1 = contextAction(DBGrid1, QStringLiteral("اکسل"), [this] { exportList(); });
     N2 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCredit(); });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("سال اعتبار"), tamin_sal);
-    form->addRow(QStringLiteral("محل تامين"), tamin_loc);
-    form->addRow(QStringLiteral("کد طرح"), tarh_cod);
-    form->addRow(QStringLiteral("شهرستان"), city);
-    form->addRow(QStringLiteral("مبلغ تخصيصي"), mablagh);
-    form->addRow(QStringLiteral("مبلغ نقشه برداري"), mablagh_naghshe);
-    form->addRow(QStringLiteral("مبلغ مطالعات"), mablagh_fani);
-    form->addRow(ins_btn);
+    auto *form = formOf({{QStringLiteral("سال اعتبار"), tamin_sal}, {QStringLiteral("محل تامين"), tamin_loc},
+                         {QStringLiteral("کد طرح"), tarh_cod}, {QStringLiteral("شهرستان"), city},
+                         {QStringLiteral("مبلغ تخصيصي"), mablagh},
+                         {QStringLiteral("مبلغ نقشه برداري"), mablagh_naghshe},
+                         {QStringLiteral("مبلغ مطالعات"), mablagh_fani}, ins_btn});
     columnOf({form, DBGrid1}, this);
 
     // Enter moves along the boxes; in the surveying part it computes the

@@ -31,9 +31,7 @@ borvinat_barnameha::borvinat_barnameha(QWidget *parent) : QDialog(parent)
     DBGrid1->setHiddenColumns({QStringLiteral("id")});
     N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteCurrent(); });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("نام برنامه/پروژه"), cmt);
-    form->addRow(QStringLiteral("نام دستگاه اجرايي"), org);
+    auto *form = formOf({{QStringLiteral("نام برنامه/پروژه"), cmt}, {QStringLiteral("نام دستگاه اجرايي"), org}});
     columnOf({form, ins_btn, DBGrid1}, this);
 }
 

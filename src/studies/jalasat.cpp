@@ -77,10 +77,8 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
     N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [this] { deleteOne(); });
     N2 = contextAction(DBGrid1, QStringLiteral("حذف همه"), [this] { deleteAll(); });
 
-    auto *inputs = new QFormLayout;
-    inputs->addRow(QStringLiteral("شماره جلسه"), jalase_no);
-    inputs->addRow(QStringLiteral("عنوان جلسه"), title);
-    inputs->addRow(QStringLiteral("تاريخ جلسه"), dat);
+    auto *inputs = formOf({{QStringLiteral("شماره جلسه"), jalase_no}, {QStringLiteral("عنوان جلسه"), title},
+                           {QStringLiteral("تاريخ جلسه"), dat}});
     auto *officeRow = new QHBoxLayout;
     officeRow->addWidget(org, 1);
     officeRow->addWidget(BitBtn3);

@@ -73,10 +73,7 @@ m_shakhes::m_shakhes(QWidget *parent) : QDialog(parent), guard_(studies::indicat
     DBGrid1->setItemDelegate(new NumberDelegate(DBGrid1));
     N1 = contextAction(DBGrid1, QStringLiteral("حذف"), [] { ui().message(QStringLiteral("بي خيال")); });
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("شاخص"), cmt);
-    form->addRow(mojodCaption, mojod);
-    form->addRow(ofoghCaption, ofogh);
+    auto *form = formOf({{QStringLiteral("شاخص"), cmt}, {mojodCaption, mojod}, {ofoghCaption, ofogh}});
     auto *buttons = rowOf({ins_btn, ins_btn2});
     columnOf({form, buttons, DBGrid1}, this);
 

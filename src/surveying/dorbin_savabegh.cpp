@@ -32,12 +32,8 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerEvent(); });
     auto *document = new QGroupBox(QStringLiteral("تصوير مستند"), this);
     rowOf({Edit_filename, BitBtn1}, document);
-    auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("تاريخ"), dat);
-    form->addRow(QStringLiteral("توضيحات"), cmt);
-    form->addRow(QStringLiteral("شرح"), sharh);
-    form->addRow(document);
-    form->addRow(ins_btn);
+    formOf({{QStringLiteral("تاريخ"), dat}, {QStringLiteral("توضيحات"), cmt}, {QStringLiteral("شرح"), sharh},
+            document, ins_btn}, this);
 }
 
 bool dorbin_savabegh::open(qint64 camera)

@@ -50,14 +50,10 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
     for (QLineEdit *number : {emtiyaz_top, emtiyaz})
         number->setLayoutDirection(Qt::LeftToRight);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("نام آيتم"), cmt);
-    form->addRow(QStringLiteral("حداکثر امتياز"), emtiyaz_top);
-    form->addRow(QStringLiteral("انجام شده/نشده"), anjam);
-    form->addRow(QStringLiteral("کيفيت نقشه برداري"), keifiyat);
-    form->addRow(QStringLiteral("امتياز"), emtiyaz);
-    form->addRow(QStringLiteral("توضيحات"), sayer);
-    form->addRow(QString(), ins_btn);
+    auto *form = formOf({{QStringLiteral("نام آيتم"), cmt}, {QStringLiteral("حداکثر امتياز"), emtiyaz_top},
+                         {QStringLiteral("انجام شده/نشده"), anjam}, {QStringLiteral("کيفيت نقشه برداري"), keifiyat},
+                         {QStringLiteral("امتياز"), emtiyaz}, {QStringLiteral("توضيحات"), sayer},
+                         {QString(), ins_btn}});
     auto *total = rowOf({new QLabel(QStringLiteral("جمع امتيازات"), this), emtiyaz_sum, stretch});
     columnOf({form, total, DBGrid1}, this);
 

@@ -12,6 +12,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -239,4 +241,17 @@ TEST(WindowLayout, PartsInTheirOrderWithStretchesOnTheOwner)
     EXPECT_EQ(column->itemAt(0)->layout(), row);
     EXPECT_NE(qobject_cast<QListWidget *>(column->itemAt(1)->widget()), nullptr);
     EXPECT_EQ(row->parentWidget(), &window);
+
+    // A form: a captioned field, a field in line with them under no caption, and a widget across the form.
+    QWidget dialog;
+    auto *name = new QLineEdit(&dialog);
+    auto *aligned = new QPushButton(&dialog);
+    auto *across = new QPushButton(&dialog);
+    QFormLayout *form = formOf({{QStringLiteral("نام"), name}, {QString(), aligned}, across}, &dialog);
+    EXPECT_EQ(dialog.layout(), form);
+    ASSERT_EQ(form->rowCount(), 3);
+    EXPECT_EQ(qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(), QStringLiteral("نام"));
+    EXPECT_EQ(form->itemAt(0, QFormLayout::FieldRole)->widget(), name);
+    EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->widget(), aligned);
+    EXPECT_EQ(form->itemAt(2, QFormLayout::SpanningRole)->widget(), across);
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -184,6 +185,21 @@ QHBoxLayout *rowOf(std::initializer_list<LayoutPart> parts, QWidget *owner)
 QVBoxLayout *columnOf(std::initializer_list<LayoutPart> parts, QWidget *owner)
 {
     return laidOut(new QVBoxLayout(owner), parts);
+}
+
+QFormLayout *formOf(std::initializer_list<FormRow> rows, QWidget *owner)
+{
+    auto *form = new QFormLayout(owner);
+    for (const FormRow &row : rows)
+        std::visit(
+            [&](auto *field) {
+                if (row.caption)
+                    form->addRow(*row.caption, field);
+                else
+                    form->addRow(field);
+            },
+            row.field);
+    return form;
 }
 
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick)

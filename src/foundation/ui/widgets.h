@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <variant>
 
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QHBoxLayout;
 class QLayout;
 class QPushButton;
@@ -73,6 +75,18 @@ using LayoutPart = std::variant<QLayout *, QWidget *, Stretch>;
 // A row, or a column, of `parts` in their order; the layout of `owner` when given.
 QHBoxLayout *rowOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
 QVBoxLayout *columnOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
+// A row of a form: a field after its caption (with an empty caption, in line
+// with the other fields), or a widget or layout across the form.
+struct FormRow {
+    FormRow(QWidget *field) : field(field) {}
+    FormRow(QLayout *field) : field(field) {}
+    FormRow(const QString &caption, QWidget *field) : caption(caption), field(field) {}
+    FormRow(const QString &caption, QLayout *field) : caption(caption), field(field) {}
+    std::optional<QString> caption;
+    std::variant<QWidget *, QLayout *> field;
+};
+// A form of `rows` in their order; the layout of `owner` when given.
+QFormLayout *formOf(std::initializer_list<FormRow> rows, QWidget *owner = nullptr);
 
 // A button of `parent` that runs `onClick` when clicked.
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick);
