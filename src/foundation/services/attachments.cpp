@@ -29,14 +29,16 @@ QString bitmapNote(const QString &what, const QString &description)
         + QStringLiteral("\" و با فرمت bmp ذخيره نماييد");
 }
 
-AttachmentTable owned(const char *name, const QString &caption, const char *ownerColumn, const QString &list,
-                      const char *pageKey)
+// An attachment table of the rows of `ownerTable`, which its `ownerColumn` names.
+AttachmentTable owned(const char *name, const QString &caption, const char *ownerTable, const char *ownerColumn,
+                      const QString &list, const char *pageKey)
 {
     return AttachmentTable{name,       AttachmentKind::Owned,      caption,
                            ownerColumn, attachmentLabel,           list,
                            {},          {},                        {},
                            {},          SaveMode::AskOpenIfTicked, true,
-                           wrongPassword, {},                      pageKey};
+                           wrongPassword, {},                      pageKey,
+                           ownerTable};
 }
 
 AttachmentTable document(const char *name, const QString &caption, SaveMode save, const char *pageKey)
@@ -87,11 +89,10 @@ namespace attachment {
 const AttachmentTable &naghshe_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("naghshe_pic", QStringLiteral("ضمائم نقشه"), "naghshe_id",
+        AttachmentTable a = owned("naghshe_pic", QStringLiteral("ضمائم نقشه"), "naghshe", "naghshe_id",
                                   QStringLiteral("شرح ضمائم نقشه برداري"), "zamaem_n");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.note = bitmapNote(QStringLiteral("تصوير نقشه روکش صورت وضعيت"), a.bitmapDescription);
-        a.ownerTable = "naghshe";
         return a;
     }();
     return t;
@@ -100,11 +101,10 @@ const AttachmentTable &naghshe_pic()
 const AttachmentTable &peymankar_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("peymankar_pic", QStringLiteral("ضمائم پيمانکار"), "peymankar_id",
+        AttachmentTable a = owned("peymankar_pic", QStringLiteral("ضمائم پيمانکار"), "peymankar", "peymankar_id",
                                   QStringLiteral("شرح ضمائم پيمانکاران"), "peymankar_pic");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.addedMessage = registered;
-        a.ownerTable = "peymankar";
         return a;
     }();
     return t;
@@ -113,12 +113,11 @@ const AttachmentTable &peymankar_pic()
 const AttachmentTable &peymankaran_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("peymankaran_pic", QStringLiteral("ضمائم پيمانکاران"), "peymankar_id",
+        AttachmentTable a = owned("peymankaran_pic", QStringLiteral("ضمائم پيمانکاران"), "peymankaran", "peymankar_id",
                                   QStringLiteral("شرح ضمائم پيمانکاران"), "peymankaran_pic");
         a.descriptionLabel = QStringLiteral("شرح مستند");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.addedMessage = registered;
-        a.ownerTable = "peymankaran";
         return a;
     }();
     return t;
@@ -127,12 +126,11 @@ const AttachmentTable &peymankaran_pic()
 const AttachmentTable &borvinat_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("borvinat_pic", QStringLiteral("ضمائم مطالعات"), "borvinat_id",
+        AttachmentTable a = owned("borvinat_pic", QStringLiteral("ضمائم مطالعات"), "borvinat", "borvinat_id",
                                   QStringLiteral("شرح ضمائم مطالعات"), "zamaem_m");
         a.bitmapDescription = QStringLiteral("تصوير صورتجلسه کميته تصويب انتخاب مشاور دفتر مرکزي");
         a.note = bitmapNote(QStringLiteral("صورتجلسه کميته تصويب انتخاب مشاور دفتر مرکزي"), a.bitmapDescription);
         a.addedMessage = registered;
-        a.ownerTable = "borvinat";
         return a;
     }();
     return t;
@@ -141,11 +139,10 @@ const AttachmentTable &borvinat_pic()
 const AttachmentTable &moshaveran_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("moshaveran_pic", QStringLiteral("ضمائم مشاوران"), "moshaveran_id",
+        AttachmentTable a = owned("moshaveran_pic", QStringLiteral("ضمائم مشاوران"), "moshaveran", "moshaveran_id",
                                   QStringLiteral("شرح ضمائم مشاوران"), "zamaem_m");
         a.bitmapDescription = QStringLiteral("تصوير نقشه");
         a.save = SaveMode::ViewAtOnce;
-        a.ownerTable = "moshaveran";
         return a;
     }();
     return t;
@@ -154,11 +151,10 @@ const AttachmentTable &moshaveran_pic()
 const AttachmentTable &sabti_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a = owned("sabti_pic", QStringLiteral("ضمائم ثبتي"), "sabti_id",
+        AttachmentTable a = owned("sabti_pic", QStringLiteral("ضمائم ثبتي"), "sabti", "sabti_id",
                                   QStringLiteral("شرح ضمائم ثبتي"), "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم ثبتي ");
-        a.ownerTable = "sabti";
         return a;
     }();
     return t;
@@ -167,11 +163,10 @@ const AttachmentTable &sabti_pic()
 const AttachmentTable &sabti_peyman_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a =
-            owned("sabti_peyman_pic", QStringLiteral("ضمائم پيمانکاران ثبتي"), "peyman_id", {}, "zamaem_n");
+        AttachmentTable a = owned("sabti_peyman_pic", QStringLiteral("ضمائم پيمانکاران ثبتي"), "sabti_peyman",
+                                  "peyman_id", {}, "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم  پيمانکاران ثبتي ");
-        a.ownerTable = "sabti_peyman";
         return a;
     }();
     return t;
@@ -180,11 +175,10 @@ const AttachmentTable &sabti_peyman_pic()
 const AttachmentTable &sabti_mokatebat_pic()
 {
     static const AttachmentTable t = [] {
-        AttachmentTable a =
-            owned("sabti_mokatebat_pic", QStringLiteral("ضمائم مکاتبات ثبتي"), "mokatebat_id", {}, "zamaem_n");
+        AttachmentTable a = owned("sabti_mokatebat_pic", QStringLiteral("ضمائم مکاتبات ثبتي"), "sabti_mokatebat",
+                                  "mokatebat_id", {}, "zamaem_n");
         a.wrongPasswordMessage.clear();
         a.deleteLog = QStringLiteral(" حذف ضمائم مکاتبات  ثبتي ");
-        a.ownerTable = "sabti_mokatebat";
         return a;
     }();
     return t;
