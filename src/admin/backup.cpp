@@ -32,10 +32,7 @@ backup::backup(QWidget *parent) : QDialog(parent)
     folder->setLayoutDirection(Qt::LeftToRight);
     ins_btn = pushButton(QStringLiteral("ايجاد فايل"), this, [this] { createFile(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(folders, 1);
-    layout->addWidget(folder);
-    layout->addWidget(ins_btn);
+    columnOf({grown(folders), folder, ins_btn}, this);
 
     connect(folders, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { folder->setText(model_->filePath(index)); });

@@ -86,9 +86,7 @@ payam::payam(QWidget *parent) : QDialog(parent)
     sending->addWidget(prs_list, 1);
     sending->addWidget(BitBtn1);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(received, 3);
-    layout->addLayout(sending, 2);
+    rowOf({grown(received, 3), grown(sending, 2)}, this);
     resize(1000, 600);
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &payam::showCurrentText);

@@ -40,9 +40,7 @@ phone::phone(QWidget *parent) : QDialog(parent)
 
     auto *entry = formOf({{QStringLiteral("نام"), name}, {QStringLiteral("تلفن"), tel}, {QStringLiteral("شرح"), cmt},
                           ins_btn});
-    auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجو بر اساس"), this), search_by});
-    searchRow->addWidget(src, 1);
-    searchRow->addWidget(cnt);
+    auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجو بر اساس"), this), search_by, grown(src), cnt});
     columnOf({entry, searchRow, DBGrid1}, this);
 
     connect(src, &QLineEdit::textChanged, this, &phone::search);

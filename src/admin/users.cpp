@@ -177,9 +177,7 @@ users::users(QWidget *parent) : QDialog(parent)
     auto *current = rowOf({new QLabel(QStringLiteral("كاربر جاري"), this), karbar, stretch});
 
     auto *side = columnOf({rightsBox, countiesBox});
-    auto *body = new QHBoxLayout;
-    body->addWidget(DBGrid1, 3);
-    body->addLayout(side, 2);
+    auto *body = rowOf({grown(DBGrid1, 3), grown(side, 2)});
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addLayout(filters);

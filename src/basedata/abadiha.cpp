@@ -72,8 +72,7 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     ins_btn = pushButton(QStringLiteral("جايگزيني اکسل با وضع موجود"), this, [this] { replaceFromSheet(); });
     auto *note = new QLabel(QStringLiteral("تذکر: فايل اکسل مي بايست دقيقا داراي 13 ستون به ترتيب فوق باشد"), this);
     note->setStyleSheet(QStringLiteral("color: red;"));
-    auto *importRow = rowOf({BitBtn2, ins_btn, cnt2});
-    importRow->addWidget(ProgressBar1, 1);
+    auto *importRow = rowOf({BitBtn2, ins_btn, cnt2, grown(ProgressBar1)});
     parts()->setStretchFactor(DBGrid1, 3);
     parts()->addWidget(note);
     parts()->addLayout(importRow);

@@ -62,10 +62,8 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     auto *offices = new QGroupBox(this);
     auto *officeLayout = new QVBoxLayout(offices);
     officeLayout->addWidget(estelam_name);
-    auto *typedOffice = new QHBoxLayout;
-    typedOffice->addWidget(new QLabel(QStringLiteral("ساير استعلامات(تايپ و افزوده شود)"), offices));
-    typedOffice->addWidget(estelam_n, 1);
-    typedOffice->addWidget(SpeedButton1);
+    auto *typedOffice = rowOf({new QLabel(QStringLiteral("ساير استعلامات(تايپ و افزوده شود)"), offices),
+                               grown(estelam_n), SpeedButton1});
     officeLayout->addLayout(typedOffice);
     stepLayout->insertWidget(2, offices);
 
@@ -73,9 +71,7 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
     auto *buttons = rowOf({stretch, ins_btn, edit_btn});
 
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(job);
-    columns->addWidget(stepBox, 1);
+    auto *columns = rowOf({job, grown(stepBox)});
     columnOf({columns, buttons}, this);
 }
 

@@ -27,9 +27,7 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     form_ = new EntryForm(this, QStringLiteral("moshaveran"), &guard_);
     nazar_cmt = form_->text("nazar_cmt");
     form_->setCaption(nazar_cmt, QStringLiteral("شرح نظر عامل چهارم"));
-    auto *opinion = new QHBoxLayout;
-    opinion->addWidget(new QLabel(QStringLiteral("شرح نظر عامل چهارم"), this));
-    opinion->addWidget(nazar_cmt, 1);
+    auto *opinion = rowOf({new QLabel(QStringLiteral("شرح نظر عامل چهارم"), this), grown(nazar_cmt)});
     layout->insertLayout(9, opinion);
 
     edit_btn = pushButton(QStringLiteral("ثبت/ويرايش"), this, [this] { saveLater(); });

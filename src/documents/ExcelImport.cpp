@@ -71,10 +71,7 @@ ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
     transfer_btn = pushButton(QStringLiteral("انتقال"), this, [this] { transfer(); });
 
     auto *bar = rowOf({new QLabel(QStringLiteral("تعداد يافته"), this), cnt, stretch, search_btn, transfer_btn});
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(grid, 1);
-    layout->addWidget(progress);
+    columnOf({bar, grown(grid), progress}, this);
 }
 
 void ExcelImport::fill(SheetTable table)

@@ -21,10 +21,7 @@ clipboard_frm::clipboard_frm(QWidget *parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setLayoutDirection(Qt::RightToLeft);
     copy_btn = pushButton(QStringLiteral("Copy and Exit"), this, [this] { copyAndExit(); });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(Memo1, 1);
-    layout->addWidget(copy_btn);
+    columnOf({heading, grown(Memo1), copy_btn}, this);
 }
 
 void clipboard_frm::copyAndExit()

@@ -65,9 +65,7 @@ PreviewDialog::PreviewDialog(const Document &doc, std::vector<Page> pages, QWidg
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close_btn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(preview, 1);
+    columnOf({bar, grown(preview)}, this);
 
 
     resize(1000, 800);

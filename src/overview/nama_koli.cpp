@@ -134,9 +134,7 @@ nama_koli::nama_koli(QWidget *parent) : QDialog(parent)
         buttons->addWidget(b);
     buttons->addStretch();
     auto *right = columnOf({pages, buttons});
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(choices);
-    layout->addLayout(right, 1);
+    rowOf({choices, grown(right)}, this);
     resize(1100, 700);
 }
 

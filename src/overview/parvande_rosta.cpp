@@ -65,10 +65,7 @@ parvande_rosta::parvande_rosta(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {print_btn, pdf_btn, excel_btn, close_btn})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(onvan);
-    layout->addWidget(pages, 1);
-    layout->addLayout(buttons);
+    columnOf({onvan, grown(pages), buttons}, this);
     resize(1100, 720);
 
     connect(ruydadha, &QAbstractItemView::doubleClicked, this, [this] {

@@ -54,10 +54,7 @@ rosta_src::rosta_src(QWidget *parent) : QWidget(parent)
     pause->setSingleShot(true);
     pause->setInterval(pauseMs);
 
-    auto *box = new QHBoxLayout;
-    box->addWidget(new QLabel(QStringLiteral("پرونده روستا:"), this));
-    box->addWidget(rosta, 1);
-    box->addWidget(cnt);
+    auto *box = rowOf({new QLabel(QStringLiteral("پرونده روستا:"), this), grown(rosta), cnt});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(box);

@@ -79,13 +79,9 @@ jalasat::jalasat(QWidget *parent) : QDialog(parent)
 
     auto *inputs = formOf({{QStringLiteral("شماره جلسه"), jalase_no}, {QStringLiteral("عنوان جلسه"), title},
                            {QStringLiteral("تاريخ جلسه"), dat}});
-    auto *officeRow = new QHBoxLayout;
-    officeRow->addWidget(org, 1);
-    officeRow->addWidget(BitBtn3);
+    auto *officeRow = rowOf({grown(org), BitBtn3});
     inputs->addRow(QStringLiteral("نام اداره"), officeRow);
-    auto *expertRow = new QHBoxLayout;
-    expertRow->addWidget(shakhs, 1);
-    expertRow->addWidget(BitBtn1);
+    auto *expertRow = rowOf({grown(shakhs), BitBtn1});
     inputs->addRow(QStringLiteral("نام کارشناس"), expertRow);
     auto *bottom = rowOf({new QLabel(QStringLiteral("حضور"), this), hozor_sum, stretch, BitBtn2});
     auto *top = rowOf({inputs, dates});

@@ -45,9 +45,7 @@ dorbin_src::dorbin_src(QWidget *parent)
     N7 = contextAction(DBGrid2, QStringLiteral("حذف"), [this] { deleteEvent(); });
     sharh = new QPlainTextEdit(this);
     sharh->setReadOnly(true);
-    auto *events = new QHBoxLayout;
-    events->addWidget(DBGrid2, 2);
-    events->addWidget(sharh, 1);
+    auto *events = rowOf({grown(DBGrid2, 2), grown(sharh)});
     parts()->setStretchFactor(DBGrid1, 2);
     parts()->addWidget(new QLabel(QStringLiteral("سوابق"), this));
     parts()->addLayout(events, 1);

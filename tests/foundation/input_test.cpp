@@ -230,13 +230,15 @@ TEST(WindowLayout, PartsInTheirOrderWithStretchesOnTheOwner)
     QWidget window;
     auto *button = new QPushButton(&window);
     auto *box = new QLineEdit(&window);
-    QHBoxLayout *row = rowOf({button, stretch, box});
+    QHBoxLayout *row = rowOf({button, stretch, grown(box, 2)});
     QVBoxLayout *column = columnOf({row, new QListWidget(&window)}, &window);
     EXPECT_EQ(window.layout(), column);
     ASSERT_EQ(row->count(), 3);
     EXPECT_EQ(row->itemAt(0)->widget(), button);
     EXPECT_NE(row->itemAt(1)->spacerItem(), nullptr);
     EXPECT_EQ(row->itemAt(2)->widget(), box);
+    EXPECT_EQ(row->stretch(0), 0);
+    EXPECT_EQ(row->stretch(2), 2);
     ASSERT_EQ(column->count(), 2);
     EXPECT_EQ(column->itemAt(0)->layout(), row);
     EXPECT_NE(qobject_cast<QListWidget *>(column->itemAt(1)->widget()), nullptr);

@@ -101,10 +101,7 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
     if (table.kind == AttachmentKind::Document) {
         src = new QLineEdit(this);
         BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
-        auto *searchRow = new QHBoxLayout;
-        searchRow->addWidget(new QLabel(QStringLiteral("جستجوي شرح مستند:"), this));
-        searchRow->addWidget(src, 1);
-        searchRow->addWidget(BitBtn1);
+        auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجوي شرح مستند:"), this), grown(src), BitBtn1});
         layout->addLayout(searchRow);
     }
 

@@ -88,8 +88,7 @@ log::log(QWidget *parent) : QDialog(parent)
 
     auto *buttons = rowOf({BitBtn1, SpeedButton1, stretch, cnt});
 
-    auto *layout = columnOf({filters, buttons}, this);
-    layout->addWidget(DBGrid1, 1);
+    columnOf({filters, buttons, grown(DBGrid1)}, this);
     resize(900, 600);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { DBGrid1->exportList(exportHeadings); });

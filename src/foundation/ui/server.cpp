@@ -107,9 +107,7 @@ server::server(QWidget *parent) : QDialog(parent)
         for (QRadioButton *choice : choices)
             grid->addWidget(choice, r++, 0, 1, 2);
         // Encryption is a PostgreSQL server's: its boxes follow that choice.
-        auto *caRow = new QHBoxLayout;
-        caRow->addWidget(ca, 1);
-        caRow->addWidget(browse);
+        auto *caRow = rowOf({grown(ca), browse});
         browse->setMaximumWidth(40);
         grid->addWidget(new QLabel(QStringLiteral("اتصال رمزشده :"), group), r, 0);
         grid->addWidget(tls, r++, 1);

@@ -162,14 +162,24 @@ void showStoredValue(QComboBox *box, const QString &stored)
 }
 
 namespace {
+void addGrown(QBoxLayout *box, const Grown &grown)
+{
+    if (QLayout *const *layout = std::get_if<QLayout *>(&grown.part))
+        box->addLayout(*layout, grown.factor);
+    else
+        box->addWidget(std::get<QWidget *>(grown.part), grown.factor);
+}
+
 template <class Box>
 Box *laidOut(Box *box, std::initializer_list<LayoutPart> parts)
 {
     for (const LayoutPart &part : parts) {
         if (QLayout *const *layout = std::get_if<QLayout *>(&part))
-            box->addLayout(*layout);
+            addGrown(box, {*layout, 0});
         else if (QWidget *const *widget = std::get_if<QWidget *>(&part))
-            box->addWidget(*widget);
+            addGrown(box, {*widget, 0});
+        else if (const Grown *sized = std::get_if<Grown>(&part))
+            addGrown(box, *sized);
         else
             box->addStretch();
     }

@@ -70,8 +70,15 @@ bool saveShowing(const std::function<bool()> &write, const QString &done = {});
 // A stretch among the parts of a row or a column.
 struct Stretch {};
 inline constexpr Stretch stretch{};
-// One part of a row or a column: a layout, a widget or a stretch.
-using LayoutPart = std::variant<QLayout *, QWidget *, Stretch>;
+// A layout or widget that takes `factor` shares of the room the others leave.
+struct Grown {
+    std::variant<QLayout *, QWidget *> part;
+    int factor = 1;
+};
+inline Grown grown(QLayout *layout, int factor = 1) { return {layout, factor}; }
+inline Grown grown(QWidget *widget, int factor = 1) { return {widget, factor}; }
+// One part of a row or a column: a layout, a widget, a grown one or a stretch.
+using LayoutPart = std::variant<QLayout *, QWidget *, Grown, Stretch>;
 // A row, or a column, of `parts` in their order; the layout of `owner` when given.
 QHBoxLayout *rowOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
 QVBoxLayout *columnOf(std::initializer_list<LayoutPart> parts, QWidget *owner = nullptr);
