@@ -1,6 +1,6 @@
 #pragma once
-// Small shared widgets, the one reading of typed text and the one showing of a
-// stored value in a list box.
+// Small shared widgets, the one reading of typed text, the one showing of a
+// stored value in a list box, and rows, columns and forms declared as lists.
 #include <QColor>
 #include <QLabel>
 
