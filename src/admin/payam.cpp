@@ -80,8 +80,7 @@ payam::payam(QWidget *parent) : QDialog(parent)
     received->addWidget(note);
 
     auto *sending = new QVBoxLayout;
-    auto *fields = formOf({{QStringLiteral("موضوع"), mozo}, {QStringLiteral("متن پيام"), cmt}});
-    sending->addLayout(fields);
+    sending->addLayout(formOf({{QStringLiteral("موضوع"), mozo}, {QStringLiteral("متن پيام"), cmt}}));
     sending->addWidget(CheckBox1);
     sending->addWidget(prs_list, 1);
     sending->addWidget(BitBtn1);

@@ -72,8 +72,7 @@ catalogue::catalogue(const CatalogueTable &table, QWidget *parent) : QDialog(par
     layout->addLayout(form);
     if (table.scoreTotal) {
         emtiyaz_sum = new QLabel(QStringLiteral("0"), this);
-        auto *total = rowOf({new QLabel(QStringLiteral("مجموع امتيازها:"), this), emtiyaz_sum, stretch});
-        layout->addLayout(total);
+        layout->addLayout(rowOf({new QLabel(QStringLiteral("مجموع امتيازها:"), this), emtiyaz_sum, stretch}));
     }
 
     DBGrid1 = new BrowserGrid(this);

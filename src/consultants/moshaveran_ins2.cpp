@@ -31,8 +31,7 @@ moshaveran_ins2::moshaveran_ins2(QWidget *parent) : QDialog(parent)
     layout->insertLayout(9, opinion);
 
     edit_btn = pushButton(QStringLiteral("ثبت/ويرايش"), this, [this] { saveLater(); });
-    auto *buttons = rowOf({stretch, edit_btn});
-    layout->addLayout(buttons);
+    layout->addLayout(rowOf({stretch, edit_btn}));
 }
 
 TypedTexts moshaveran_ins2::typed() const

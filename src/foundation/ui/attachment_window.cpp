@@ -101,8 +101,7 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
     if (table.kind == AttachmentKind::Document) {
         src = new QLineEdit(this);
         BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
-        auto *searchRow = rowOf({new QLabel(QStringLiteral("جستجوي شرح مستند:"), this), grown(src), BitBtn1});
-        layout->addLayout(searchRow);
+        layout->addLayout(rowOf({new QLabel(QStringLiteral("جستجوي شرح مستند:"), this), grown(src), BitBtn1}));
     }
 
     DBGrid1 = new BrowserGrid(this);

@@ -185,8 +185,7 @@ void ContractorEntry::layColumns(const QList<QWidget *> &right, const QList<QWid
     // Made after the fields, so that Tab reaches them last.
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { insert(); });
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { edit(); });
-    auto *buttons = rowOf({ins_btn, edit_btn});
-    leftColumn->addLayout(buttons);
+    leftColumn->addLayout(rowOf({ins_btn, edit_btn}));
     leftColumn->addStretch();
     rowOf({rightColumn, leftColumn}, this);
 }

@@ -365,8 +365,7 @@ std::pair<QPushButton *, QPushButton *> EntryForm::saveButtons(QBoxLayout *layou
     QWidget *window = layout->parentWidget();
     QPushButton *insertButton = pushButton(QStringLiteral("ثبت"), window, std::move(insert));
     QPushButton *editButton = pushButton(QStringLiteral("ويرايش"), window, std::move(edit));
-    auto *row = rowOf({insertButton, editButton});
-    layout->addLayout(row);
+    layout->addLayout(rowOf({insertButton, editButton}));
     return {insertButton, editButton};
 }
 

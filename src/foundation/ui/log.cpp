@@ -87,7 +87,6 @@ log::log(QWidget *parent) : QDialog(parent)
     filters->addWidget(ip, 4, 1, 1, 2);
 
     auto *buttons = rowOf({BitBtn1, SpeedButton1, stretch, cnt});
-
     columnOf({filters, buttons, grown(DBGrid1)}, this);
     resize(900, 600);
 
