@@ -22,6 +22,8 @@ change_pass::change_pass(QWidget *parent) : QDialog(parent)
     Edit2->setEchoMode(QLineEdit::Password);
     BitBtn1 = pushButton(QStringLiteral("تغيير"), this, [this] { change(); });
     BitBtn2 = pushButton(QStringLiteral("انصراف"), this, [this] { reject(); });
+    // Enter in either password box changes it.
+    BitBtn1->setDefault(true);
     auto *form = formOf({{QStringLiteral("كلمه عبور جديد"), Edit1}, {QStringLiteral("تاييد كلمه عبور"), Edit2}}, this);
     auto *buttons = rowOf({BitBtn1, BitBtn2});
     form->addRow(buttons);

@@ -88,6 +88,7 @@ users::users(QWidget *parent) : QDialog(parent)
     CheckBox3 = new FilterCheck(QStringLiteral("نام و نام خانوادگي"), {nam}, this);
     CheckBox4 = new FilterCheck(QStringLiteral("سطح"), {lev2}, this);
     src_btn = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
+    onEnter({us, ostan2, nam}, this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHeadings(gridHeadings);

@@ -50,7 +50,7 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     CheckBox2 = filterCheck(QStringLiteral("روستا"), {rosta});
     searchOnEnter({city, rosta, cod});
     emptiedOnOpening({cod, ostan, city, rosta});
-    Excel_btn = new QPushButton(this);
+    Excel_btn = pushButton(QString(), this, [this] { exportList(); });
     Excel_btn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     Excel_btn->setToolTip(QStringLiteral("اکسل"));
     countRowWidget(Excel_btn);
@@ -78,7 +78,6 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     parts()->addLayout(importRow);
     parts()->addWidget(DBGrid2, 1);
 
-    connect(Excel_btn, &QPushButton::clicked, this, &abadiha::exportList);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &abadiha::rowDoubleClicked);
     connect(&windows::get<abadiha_ins>(), &abadiha_ins::saved, this, &abadiha::search);
 }

@@ -68,6 +68,7 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     paper_dat1->setCaption(dateCaption);
     paper_dat2->setCaption(dateCaption);
     BitBtn3 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
+    onEnter({paper_no2, paper_dat1, paper_dat2, taraf2, post2, mozo2}, this, [this] { search(); });
     cnt = new QLabel(QStringLiteral("0"), this);
 
     DBGrid1 = new BrowserGrid(this);

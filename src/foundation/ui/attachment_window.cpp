@@ -101,6 +101,7 @@ AttachmentWindow::AttachmentWindow(const AttachmentTable &table, QWidget *parent
     if (table.kind == AttachmentKind::Document) {
         src = new QLineEdit(this);
         BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
+        onEnter({src}, this, [this] { search(); });
         layout->addLayout(rowOf({new QLabel(QStringLiteral("جستجوي شرح مستند:"), this), grown(src), BitBtn1}));
     }
 

@@ -153,13 +153,7 @@ void BrowserFrame::placeSearchButton()
 
 void BrowserFrame::searchOnEnter(const QList<QWidget *> &inputs)
 {
-    for (QWidget *input : inputs) {
-        auto *edit = qobject_cast<QLineEdit *>(input);
-        if (auto *box = qobject_cast<QComboBox *>(input))
-            edit = box->lineEdit();
-        if (edit)
-            connect(edit, &QLineEdit::returnPressed, this, &BrowserFrame::search);
-    }
+    onEnter(inputs, this, [this] { search(); });
 }
 
 void BrowserFrame::countCaption(const QString &caption)

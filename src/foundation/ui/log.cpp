@@ -65,6 +65,7 @@ log::log(QWidget *parent) : QDialog(parent)
 
     cnt = new QLabel(QStringLiteral("0"), this);
     BitBtn1 = pushButton(QStringLiteral("جستجو"), this, [this] { search(); });
+    onEnter({karbar, dat1, dat2, computer_name, cmt, ip}, this, [this] { search(); });
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SpeedButton1->setToolTip(QStringLiteral("اکسل"));

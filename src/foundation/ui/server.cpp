@@ -64,8 +64,16 @@ server::server(QWidget *parent) : QDialog(parent)
     TlsMode2 = new QComboBox(this);
     CaFile = box(this);
     CaFile2 = box(this);
-    CaBrowse = new QPushButton(QStringLiteral("..."), this);
-    CaBrowse2 = new QPushButton(QStringLiteral("..."), this);
+    auto chooseCa = [](QLineEdit *ca) {
+        return [ca] {
+            const QString file = ui().openFileName(QStringLiteral("گواهي مرجع (CA)"),
+                                                   QStringLiteral("گواهي (*.crt *.pem);;همه فايل ها (*)"));
+            if (!file.isEmpty())
+                ca->setText(file);
+        };
+    };
+    CaBrowse = pushButton(QStringLiteral("..."), this, chooseCa(CaFile));
+    CaBrowse2 = pushButton(QStringLiteral("..."), this, chooseCa(CaFile2));
     for (QComboBox *mode : {TlsMode, TlsMode2}) {
         mode->setLayoutDirection(Qt::LeftToRight);
         mode->addItems(tlsModes());
@@ -119,12 +127,6 @@ server::server(QWidget *parent) : QDialog(parent)
         connect(postgres, &QRadioButton::toggled, this, [tls, ca, browse](bool on) {
             for (QWidget *w : std::initializer_list<QWidget *>{tls, ca, browse})
                 w->setEnabled(on);
-        });
-        connect(browse, &QPushButton::clicked, this, [ca] {
-            const QString file = ui().openFileName(QStringLiteral("گواهي مرجع (CA)"),
-                                                   QStringLiteral("گواهي (*.crt *.pem);;همه فايل ها (*)"));
-            if (!file.isEmpty())
-                ca->setText(file);
         });
         return group;
     };

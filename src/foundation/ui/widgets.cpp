@@ -10,6 +10,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -212,11 +214,40 @@ QFormLayout *formOf(std::initializer_list<FormRow> rows, QWidget *owner)
     return form;
 }
 
+namespace {
+// A button that Enter presses only while it has the focus: Enter in a text box
+// never presses a window's button (it moves along the entry order or searches).
+class FocusedEnterButton : public QPushButton {
+public:
+    FocusedEnterButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) { setAutoDefault(false); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+}  // namespace
+
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new FocusedEnterButton(caption, parent);
     QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
     return button;
+}
+
+void onEnter(const QList<QWidget *> &inputs, QObject *context, const std::function<void()> &action)
+{
+    for (QWidget *input : inputs) {
+        auto *edit = qobject_cast<QLineEdit *>(input);
+        if (auto *box = qobject_cast<QComboBox *>(input))
+            edit = box->lineEdit();
+        if (edit)
+            QObject::connect(edit, &QLineEdit::returnPressed, context, action);
+    }
 }
 
 QAction *contextAction(QWidget *view, const QString &caption, std::function<void()> onTrigger)

@@ -95,8 +95,11 @@ struct FormRow {
 // A form of `rows` in their order; the layout of `owner` when given.
 QFormLayout *formOf(std::initializer_list<FormRow> rows, QWidget *owner = nullptr);
 
-// A button of `parent` that runs `onClick` when clicked.
+// A button of `parent` that runs `onClick` when clicked. Enter presses it only
+// while it has the focus: Enter in a text box never presses a window's button.
 QPushButton *pushButton(const QString &caption, QWidget *parent, std::function<void()> onClick);
+// Enter in any of `inputs` (a line edit, or the line of an editable list) runs `action`.
+void onEnter(const QList<QWidget *> &inputs, QObject *context, const std::function<void()> &action);
 // An item of `view`'s context menu that runs `onTrigger`.
 QAction *contextAction(QWidget *view, const QString &caption, std::function<void()> onTrigger);
 
