@@ -192,15 +192,21 @@ Document agreementCover(const Db &db, const StudyLetterSource &source, const Agr
     Document doc = pageDocument(QStringLiteral("m_movafeghatname1"), s, kind);
     askPlacesFont(doc);
     doc.setLabel(QStringLiteral("mozo_caption"), kind.memorandum ? QStringLiteral("موضوع:") : QStringLiteral("موضوع قرارداد:"));
-    // A company's cover names villages and counties in the plural, however many.
+    // A company's cover names villages and counties in the plural, however many;
+    // a person's in the singular. Without a contractor the lists decide, as on page 2.
     const Row contractor = study::studyContractor(db, s);
     const bool natural = isNaturalPerson(contractor);
-    doc.setLabel(QStringLiteral("tarh_caption"), natural ? QStringLiteral("تهيه طرح هادي روستاي:") : QStringLiteral("تهيه طرح هادي روستاهاي:"));
-    doc.setLabel(QStringLiteral("city_caption"), natural ? QStringLiteral("از توابع شهرستان:") : QStringLiteral("از توابع شهرستان هاي:"));
-    doc.setLabel(QStringLiteral("moshaver_caption"), natural ? QStringLiteral("مهندس مشاور:") : QStringLiteral("مهندسين مشاور:"));
+    const BorvinatFilters &f = source.search.filters;
+    const bool oneVillage = contractor.isEmpty() ? oneEntry(f.rosta) : natural;
+    const bool oneCounty = contractor.isEmpty() ? oneEntry(f.city) : natural;
+    doc.setLabel(QStringLiteral("tarh_caption"), oneVillage ? QStringLiteral("تهيه طرح هادي روستاي:") : QStringLiteral("تهيه طرح هادي روستاهاي:"));
+    doc.setLabel(QStringLiteral("city_caption"), oneCounty ? QStringLiteral("از توابع شهرستان:") : QStringLiteral("از توابع شهرستان هاي:"));
+    doc.setLabel(QStringLiteral("moshaver_caption"), contractor.isEmpty() ? QString()
+                                                     : natural            ? QStringLiteral("مهندس مشاور:")
+                                                                          : QStringLiteral("مهندسين مشاور:"));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
-    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
-    doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
+    doc.setLabel(QStringLiteral("rosta"), report::joinedList(f.rosta));
+    doc.setLabel(QStringLiteral("city"), report::joinedList(f.city));
     return doc;
 }
 
@@ -213,7 +219,10 @@ Document agreementParties(const Db &db, const StudyLetterSource &source, const A
         doc.setLabel(QStringLiteral("kind_word%1").arg(i), kind.word());
     const Row contractor = study::studyContractor(db, s);
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(contractor));
-    if (isNaturalPerson(contractor)) {
+    if (contractor.isEmpty()) {
+        for (const char *label : {"party_caption", "id_caption", "id_no", "eghtesadi_cod"})
+            doc.setLabel(QString::fromLatin1(label), QString());
+    } else if (isNaturalPerson(contractor)) {
         doc.setLabel(QStringLiteral("party_caption"), QStringLiteral("سرکار خانم/آقاي"));
         doc.setLabel(QStringLiteral("id_caption"), QStringLiteral("با کد ملي"));
         doc.setLabel(QStringLiteral("id_no"), textOf(contractor, QStringLiteral("nation")));
@@ -333,8 +342,9 @@ Document agreementMoneyLaundering(const Db &db, const StudyLetterSource &source)
     const Row &s = source.study;
     const Row contractor = study::studyContractor(db, s);
     Document doc = closingPage(QStringLiteral("m_movafeghatname36"), s, contractor, 36);
+    // Without a contractor neither kind's declaration.
     const bool natural = isNaturalPerson(contractor);
-    doc.setVisible(QStringLiteral("hoghoghi"), !natural);
+    doc.setVisible(QStringLiteral("hoghoghi"), !contractor.isEmpty() && !natural);
     doc.setVisible(QStringLiteral("haghighi"), natural);
     setContractorColumns(doc, contractor, {"comp_name", "comp_no", "comp_dat", "comp_loc", "comp_shenase", "adr", "father",
                                            "birthday", "sh_no", "sodor", "nation", "zipcode", "mobile"});

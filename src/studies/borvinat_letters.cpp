@@ -104,7 +104,7 @@ const QStringList planIndicators = {
 
 QString studyContractorName(const Row &contractor)
 {
-    return contractor.isEmpty() ? noContractorMark : report::contractorName(contractor);
+    return report::contractorName(contractor);
 }
 
 QString offeredAmount(const QVariant &millionRials)

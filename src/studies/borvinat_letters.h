@@ -12,10 +12,9 @@ namespace bv::studies {
 
 // ---- Plain rules ----
 
-// How a letter names a study's contractor: as its kind says, and
-// `noContractorMark` when the study has none.
+// How a letter names a study's contractor: as its kind says; empty when the
+// study has none.
 QString studyContractorName(const Row &contractor);
-inline const QString noContractorMark = QStringLiteral(" * ");
 
 // The fee offered in rials: million rials × 1,000,000, to the nearest rial.
 QString offeredAmount(const QVariant &millionRials);

@@ -220,7 +220,7 @@ TEST_P(AgreementPagesTest, NoMatchingStudyAsksTheFeeAndNoContractorLeavesItsFiel
     Document doc = agreementFeePage(db(), sourceOf(id, {"nowhere"}), agreementKind("x"), false);
     EXPECT_EQ(user().prompts, QStringList{QStringLiteral("مبلغ قرارداد")});
     EXPECT_EQ(doc.label("mablagh"), "12,500,000");
-    EXPECT_EQ(doc.label("tarh_moshaver_name"), noContractorMark);
+    EXPECT_EQ(doc.label("tarh_moshaver_name"), QString());
     for (const char *label : {"adr", "phone", "mobile"})
         EXPECT_EQ(doc.label(label), QString()) << label;
 
@@ -243,12 +243,12 @@ TEST_P(AgreementPagesTest, NoContractorNoListAndNoMatchingStudy)
 {
     const qint64 nobody = addStudy("county A", "village 1", "27.57", 0);
     const AgreementKind kind = agreementKind(QStringLiteral("x"));
-    // Without a contractor: the mark for its name, and neither kind's wording.
+    // Without a contractor: an empty name, and neither kind's wording.
     const Document fee = agreementFeePage(db(), sourceOf(nobody, {"county A"}), kind, false);
-    EXPECT_EQ(fee.label("tarh_moshaver_name"), noContractorMark);
+    EXPECT_EQ(fee.label("tarh_moshaver_name"), QString());
     EXPECT_EQ(fee.label("moshaver_caption"), QString());
     const Document notification = contractNotification(db(), sourceOf(nobody, {"county A"}));
-    EXPECT_EQ(notification.label("peymankar"), noContractorMark);
+    EXPECT_EQ(notification.label("peymankar"), QString());
     EXPECT_EQ(notification.label("onvan"), QString());
     EXPECT_EQ(notification.label("ronevesht1"), QString());
 
@@ -463,7 +463,15 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     EXPECT_EQ(doc.label("rosta"), "village 2-village 9");
     EXPECT_EQ(doc.label("city"), "county A-county B");
 
-    EXPECT_EQ(agreementCover(db(), sourceOf(nobody, {"county A"}), agreementKind("x")).label("tarh_moshaver_name"), noContractorMark);
+    // Without a contractor the cover names none and takes neither kind's wording:
+    // its places are named by the lists, as on page 2.
+    s = sourceOf(nobody, {"county A"});
+    s.search.filters.rosta = QStringList{"village 2", "village 9"};
+    doc = agreementCover(db(), s, agreementKind("x"));
+    EXPECT_EQ(doc.label("tarh_moshaver_name"), QString());
+    EXPECT_EQ(doc.label("moshaver_caption"), QString());
+    EXPECT_EQ(doc.label("tarh_caption"), QStringLiteral("تهيه طرح هادي روستاهاي:"));
+    EXPECT_EQ(doc.label("city_caption"), QStringLiteral("از توابع شهرستان:"));
 
     user().clear();
     user().inputs = {QStringLiteral("x")};
@@ -529,6 +537,13 @@ TEST_P(AgreementPagesTest, PartiesNameSingularOrPluralAndTheContractorKind)
     EXPECT_EQ(doc.label("eghtesadi_cod"), QString());
     EXPECT_EQ(doc.label("kind_word9"), QStringLiteral("قرارداد"));
     EXPECT_TRUE(fullyFilled(doc));
+
+    // Without a contractor the parties name none: neither a company's nor a person's wording.
+    s = sourceOf(addStudy("county A", "village 3", "1", 0), {"county A"});
+    user().clear();
+    doc = agreementParties(db(), s, agreementKind(QStringLiteral("x")));
+    for (const char *label : {"party_caption", "tarh_moshaver_name", "id_caption", "id_no", "eghtesadi_cod"})
+        EXPECT_EQ(doc.label(label), QString()) << label;
 }
 
 TEST_P(AgreementPagesTest, ClosingPagesNumberByContractorAndShowItsOwnDetails)
@@ -550,7 +565,11 @@ TEST_P(AgreementPagesTest, ClosingPagesNumberByContractorAndShowItsOwnDetails)
     EXPECT_FALSE(doc.isVisible("hoghoghi"));
     EXPECT_TRUE(doc.isVisible("haghighi"));
     EXPECT_EQ(doc.label("person_name"), "Sara Karimi");
-    EXPECT_EQ(agreementMoneyLaundering(db(), sourceOf(nobody, {"county A"})).label("page_no"), "36");
+    // Without a contractor neither kind's declaration is printed.
+    doc = agreementMoneyLaundering(db(), sourceOf(nobody, {"county A"}));
+    EXPECT_EQ(doc.label("page_no"), "36");
+    EXPECT_FALSE(doc.isVisible("hoghoghi"));
+    EXPECT_FALSE(doc.isVisible("haghighi"));
 
     doc = agreementBankAccount(db(), sourceOf(company, {"county A"}));
     EXPECT_EQ(doc.label("page_no"), "38");

@@ -196,8 +196,8 @@ TEST_P(StudyLettersTest, PaymentStatementOffersTheFeeAndWritesTheStatus)
     EXPECT_EQ(doc.label("marhale3"), QStringLiteral("مرحله اول/قطعي"));
     EXPECT_EQ(doc.label("dat"), "1402/05/01");
     EXPECT_EQ(doc.label("cod"), "001122");
-    // Without a contractor the statement names none (its mark), not the name typed on the study.
-    EXPECT_EQ(doc.label("tarh_moshaver_name"), noContractorMark);
+    // Without a contractor the statement names none, not the name typed on the study.
+    EXPECT_EQ(doc.label("tarh_moshaver_name"), QString());
     EXPECT_TRUE(fullyFilled(doc));
 
     // A percentage that is no number: "?" due, and the status still written.
@@ -340,7 +340,7 @@ TEST_P(StudyLettersTest, ListsNameTheSearchedPlacesAndContractorsTheirOwnLines)
     EXPECT_EQ(extension.label("taminejtemaei"), QStringLiteral("شعبه 7"));
     reset();
     const report::Document none = extensionLetter(db(), sourceOf(addStudy()));
-    EXPECT_EQ(none.label("tarh_moshaver_name"), noContractorMark);
+    EXPECT_EQ(none.label("tarh_moshaver_name"), QString());
     EXPECT_EQ(none.label("tamin_caption"), QString());
 }
 
