@@ -119,6 +119,8 @@ BrowserGrid::BrowserGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setSectionsClickable(true);
+    // A list of few columns fills the width: the last one takes the room left.
+    horizontalHeader()->setStretchLastSection(true);
     // A sort orders the whole list, not its first screen.
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, &BrowserGrid::completeRows);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
