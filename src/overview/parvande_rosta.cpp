@@ -1,9 +1,9 @@
 #include "parvande_rosta.h"
 
 #include "browsergrid.h"
+#include "bundle.h"
 #include "dates.h"
 #include "dm.h"
-#include "interaction.h"
 #include "village_chart.h"
 #include "village_entries.h"
 #include "village_report.h"
@@ -11,7 +11,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -173,14 +172,10 @@ void parvande_rosta::print()
 
 void parvande_rosta::savePdf()
 {
-    const QString path = ui().saveFileName(QStringLiteral("ذخيره PDF"),
-                                           QDir::home().filePath(QStringLiteral("parvande.pdf")),
-                                           QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!documentOf(file_, jalaliToday()).writePdf(path, &error))
-        ui().message(error, MessageKind::Error);
+    // Saved as every document is, under its own name.
+    report::Bundle file;
+    file.add(documentOf(file_, jalaliToday()));
+    file.savePdf();
 }
 
 void parvande_rosta::exportWorkbook()

@@ -1,5 +1,6 @@
 #include "village_file.h"
 
+#include "borvinat_agreement.h"
 #include "dates.h"
 #include "moshaveran_job.h"
 #include "moshaveran_search.h"
@@ -103,7 +104,8 @@ Reader studiesReader()
         rec.number = text(row, "moshaver_prot_no");
         rec.date = text(row, "tarh_prot_dat");
         rec.contractor = text(row, "tarh_moshaver_name");
-        rec.amount = money(row, "prot_mablagh");
+        // Study fees are kept in million rials; the file shows every amount in rials.
+        rec.amount = studies::millionRials(money(row, "prot_mablagh"));
         rec.status = text(row, "status");
         // The share of the fee its last payment stage names, as the overview counts it.
         rec.paid = Decimal(*rec.amount) * overview::stagePercent(rec.status) * Decimal::fromScaled(1, 2);

@@ -22,7 +22,7 @@ struct Record {
     QString number;      // contract number
     QString date;        // contract or request date, Jalali text
     QString contractor;
-    std::optional<Money> amount;  // in its source's unit
+    std::optional<Money> amount;  // in rials
     std::optional<Decimal> paid;
     QString status;      // stage or payment status
     int overdueDays = 0; // days past the end date without handover; 0 when not late

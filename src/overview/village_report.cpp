@@ -26,9 +26,9 @@ QVariant amountValue(const std::optional<Decimal> &amount)
     return amount ? amount->toSql() : QVariant();
 }
 
-QString withUnit(const QString &caption, const QString &unit)
+QString inRials(const QString &caption)
 {
-    return caption + QStringLiteral(" (") + unit + QLatin1Char(')');
+    return caption + QStringLiteral(" (") + amountUnit + QLatin1Char(')');
 }
 
 // A registry value as the lists show it; "-" when the registry holds none.
@@ -47,6 +47,25 @@ QString scaleText(const MapScale &scale)
 }
 
 const QString notRegistered = QStringLiteral("اين روستا در فهرست آبادي ها ثبت نشده است");
+
+// The registry's columns the file shows, in their order.
+const QStringList registryColumns = {"ostan", "city",  "bakhsh",        "dehestan",  "rosta", "cod", "khanevar",
+                                     "jamiyat", "zarib", "zaribmantaghe", "zaribdori", "x",     "y"};
+
+// The registry row; without one, the place as the records store it.
+Row registryOrPlace(const VillageFile &file)
+{
+    return file.registry.value_or(Row{{"city", file.village.city},
+                                      {"bakhsh", file.village.bakhsh},
+                                      {"dehestan", file.village.dehestan},
+                                      {"rosta", file.village.rosta},
+                                      {"cod", file.village.cod}});
+}
+
+QString shortCode(const Row &registry)
+{
+    return shown(report::shortVillageCode(registry.value(QStringLiteral("cod")).toString()));
+}
 }  // namespace
 
 ResultSet sectionRows(const Section &section)
@@ -106,9 +125,9 @@ Headings sectionHeadings(Subsystem id)
     if (id == Subsystem::Consultants)
         h[QStringLiteral("prot_dat")] = QStringLiteral("تاريخ قرارداد مشاور");
     if (!source.amountCaption.isEmpty())
-        h[QStringLiteral("mablagh")] = withUnit(source.amountCaption, source.unit);
+        h[QStringLiteral("mablagh")] = inRials(source.amountCaption);
     if (!source.paidCaption.isEmpty())
-        h[QStringLiteral("pardakhti")] = withUnit(source.paidCaption, source.unit);
+        h[QStringLiteral("pardakhti")] = inRials(source.paidCaption);
     return h;
 }
 
@@ -142,14 +161,13 @@ const Headings &timelineHeadings()
 ResultSet totalsRows(const std::vector<Total> &totals)
 {
     ResultSet out;
-    out.columns = {QStringLiteral("nou"),    QStringLiteral("tedad"),          QStringLiteral("onvan_mablagh"),
-                   QStringLiteral("mablagh"), QStringLiteral("onvan_pardakhti"), QStringLiteral("pardakhti"),
-                   QStringLiteral("vahed")};
+    out.columns = {QStringLiteral("nou"),     QStringLiteral("tedad"),           QStringLiteral("onvan_mablagh"),
+                   QStringLiteral("mablagh"), QStringLiteral("onvan_pardakhti"), QStringLiteral("pardakhti")};
     for (const Total &t : totals) {
         const Source &s = sourceOf(t.subsystem);
         const bool amounts = !s.amountCaption.isEmpty();
         out.rows.push_back({s.caption, t.records, s.amountCaption, amounts ? t.contracted.toSql() : QVariant(),
-                            s.paidCaption, amountValue(t.paid), s.unit});
+                            s.paidCaption, amountValue(t.paid)});
     }
     return out;
 }
@@ -159,10 +177,9 @@ const Headings &totalsHeadings()
     static const Headings h = {{"nou", QStringLiteral("نوع پرونده")},
                                {"tedad", QStringLiteral("تعداد")},
                                {"onvan_mablagh", QStringLiteral("مبلغ")},
-                               {"mablagh", QStringLiteral("جمع مبلغ")},
+                               {"mablagh", inRials(QStringLiteral("جمع مبلغ"))},
                                {"onvan_pardakhti", QStringLiteral("پرداخت")},
-                               {"pardakhti", QStringLiteral("جمع پرداختي")},
-                               {"vahed", QStringLiteral("واحد")}};
+                               {"pardakhti", inRials(QStringLiteral("جمع پرداختي"))}};
     return h;
 }
 
@@ -177,18 +194,11 @@ ResultSet registryRows(const VillageFile &file)
                            {"y", QStringLiteral("عرض جغرافيايي (Y)")}});
     ResultSet out;
     out.columns = {QStringLiteral("onvan"), QStringLiteral("meghdar")};
-    // Without a registry row, the place as the records store it.
-    Row row = file.registry.value_or(Row{{"city", file.village.city},
-                                         {"bakhsh", file.village.bakhsh},
-                                         {"dehestan", file.village.dehestan},
-                                         {"rosta", file.village.rosta},
-                                         {"cod", file.village.cod}});
-    for (const char *field : {"ostan", "city", "bakhsh", "dehestan", "rosta", "cod", "khanevar", "jamiyat", "zarib",
-                              "zaribmantaghe", "zaribdori", "x", "y"}) {
-        const QString column = QString::fromLatin1(field);
+    const Row row = registryOrPlace(file);
+    for (const QString &column : registryColumns) {
         out.rows.push_back({captions.value(column), shown(row.value(column))});
         if (column == QLatin1String("cod"))
-            out.rows.push_back({QStringLiteral("کد کوتاه"), shown(report::shortVillageCode(row.value(column).toString()))});
+            out.rows.push_back({QStringLiteral("کد کوتاه"), shortCode(row)});
     }
     if (!file.registry)
         out.rows.push_back({QStringLiteral("آبادي ها"), notRegistered});
@@ -221,13 +231,14 @@ std::vector<SheetContent> workbookOf(const VillageFile &file)
 report::Document documentOf(const VillageFile &file, const QString &today)
 {
     report::Document doc = report::Document::load(QStringLiteral("parvande_rosta"));
+    // Titled and saved under the village's name, as other documents under their record's.
+    doc.setRecordKey(villageTitle(file.village));
     doc.setLabel(QStringLiteral("onvan"), villageTitle(file.village));
     doc.setLabel(QStringLiteral("dat"), today);
-    const ResultSet registry = registryRows(file);
-    static const QStringList labels = {"ostan",    "city", "bakhsh",        "dehestan",  "rosta", "cod", "cod_short",
-                                       "khanevar", "jamiyat", "zarib", "zaribmantaghe", "zaribdori", "x", "y"};
-    for (int i = 0; i < labels.size(); ++i)
-        doc.setLabel(labels[i], registry.rows[size_t(i)][1].toString());
+    const Row registry = registryOrPlace(file);
+    for (const QString &column : registryColumns)
+        doc.setLabel(column, shown(registry.value(column)));
+    doc.setLabel(QStringLiteral("cod_short"), shortCode(registry));
     doc.setLabel(QStringLiteral("sabt"), notRegistered);
     doc.setVisible(QStringLiteral("sabt"), !file.registry.has_value());
 
@@ -238,15 +249,16 @@ report::Document documentOf(const VillageFile &file, const QString &today)
     doc.setLabel(QStringLiteral("meghyas"), scales.isEmpty() ? QStringLiteral("-") : scales.join(QStringLiteral("، ")));
 
     ResultSet rows;
-    rows.columns = {QStringLiteral("nou"),     QStringLiteral("prot_no"), QStringLiteral("prot_dat"),
-                    QStringLiteral("peymankar"), QStringLiteral("mablagh"), QStringLiteral("vahed"),
-                    QStringLiteral("vaziyat"), QStringLiteral("takhir"),  QStringLiteral("zamaem")};
+    rows.columns = {QStringLiteral("nou"),     QStringLiteral("prot_no"),   QStringLiteral("prot_dat"),
+                    QStringLiteral("peymankar"), QStringLiteral("mablagh"), QStringLiteral("pardakhti"),
+                    QStringLiteral("vaziyat"), QStringLiteral("takhir"),    QStringLiteral("zamaem")};
     for (const Section &s : file.sections) {
         const Source &source = sourceOf(s.subsystem);
         for (const Record &r : s.records)
             rows.rows.push_back({source.caption, r.number, r.date, r.contractor,
-                                 r.amount ? r.amount->grouped() : QString(), r.amount ? source.unit : QString(),
-                                 r.status, r.overdueDays > 0 ? QString::number(r.overdueDays) : QString(),
+                                 r.amount ? r.amount->grouped() : QString(),
+                                 r.paid ? r.paid->grouped() : QString(), r.status,
+                                 r.overdueDays > 0 ? QString::number(r.overdueDays) : QString(),
                                  r.attachments ? QString::number(*r.attachments) : QString()});
     }
     doc.setRows(rows);
@@ -256,9 +268,9 @@ report::Document documentOf(const VillageFile &file, const QString &today)
         const Source &s = sourceOf(t.subsystem);
         QString line = s.caption + QStringLiteral(": %1 پرونده").arg(t.records);
         if (!s.amountCaption.isEmpty())
-            line += QStringLiteral("، %1 %2 %3").arg(s.amountCaption, t.contracted.grouped(), s.unit);
+            line += QStringLiteral("، %1 %2 %3").arg(s.amountCaption, t.contracted.grouped(), amountUnit);
         if (t.paid)
-            line += QStringLiteral("، %1 %2 %3").arg(s.paidCaption, t.paid->grouped(), s.unit);
+            line += QStringLiteral("، %1 %2 %3").arg(s.paidCaption, t.paid->grouped(), amountUnit);
         totals << line;
     }
     doc.setLabel(QStringLiteral("jam"), totals.isEmpty() ? QStringLiteral("-") : totals.join(QLatin1Char('\n')));

@@ -22,7 +22,7 @@ const QSet<QString> &amountColumns();
 ResultSet timelineRows(const std::vector<Event> &events);
 const Headings &timelineHeadings();
 
-// One row per section: records, what its amounts are, their sums and unit.
+// One row per section: records, what its amounts are and their sums, in rials.
 ResultSet totalsRows(const std::vector<Total> &totals);
 const Headings &totalsHeadings();
 

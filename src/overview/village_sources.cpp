@@ -4,22 +4,20 @@ namespace bv::villagefile {
 
 const std::vector<Source> &sources()
 {
-    const QString rials = QStringLiteral("ريال");
     static const std::vector<Source> all = {
         {Subsystem::Survey, QStringLiteral("naghshe"), QStringLiteral("naghshe"), QStringLiteral("نقشه برداري"),
-         QStringLiteral("مبلغ قرارداد"), rials, QStringLiteral("هزينه نقشه برداري"), QStringLiteral("naghshe_pic"),
+         QStringLiteral("مبلغ قرارداد"), QStringLiteral("هزينه نقشه برداري"), QStringLiteral("naghshe_pic"),
          QStringLiteral("naghshe_id")},
-        // Study fees are kept in million rials, with decimals.
         {Subsystem::Studies, QStringLiteral("borvinat"), QStringLiteral("borvinat"), QStringLiteral("مطالعات"),
-         QStringLiteral("مبلغ قرارداد"), QStringLiteral("ميليون ريال"), QStringLiteral("پرداختي بر پايه آخرين وضعيت"),
+         QStringLiteral("مبلغ قرارداد"), QStringLiteral("پرداختي بر پايه آخرين وضعيت"),
          QStringLiteral("borvinat_pic"), QStringLiteral("borvinat_id")},
         {Subsystem::Registration, QStringLiteral("sabti"), QStringLiteral("sabt"), QStringLiteral("ثبتي"),
-         QStringLiteral("برآورد اوليه"), rials, QStringLiteral("هزينه نقشه برداري"), QStringLiteral("sabti_pic"),
+         QStringLiteral("برآورد اوليه"), QStringLiteral("هزينه نقشه برداري"), QStringLiteral("sabti_pic"),
          QStringLiteral("sabti_id")},
         {Subsystem::Consultants, QStringLiteral("moshaveran"), QStringLiteral("moshaveran"), QStringLiteral("مشاوران"),
-         {}, {}, {}, QStringLiteral("moshaveran_pic"), QStringLiteral("moshaveran_id")},
+         {}, {}, QStringLiteral("moshaveran_pic"), QStringLiteral("moshaveran_id")},
         {Subsystem::Requests, QStringLiteral("baravord"), QStringLiteral("darkhast"), QStringLiteral("درخواست برآورد"),
-         QStringLiteral("مبلغ برآورد"), rials, {}, {}, {}},
+         QStringLiteral("مبلغ برآورد"), {}, {}, {}},
     };
     return all;
 }

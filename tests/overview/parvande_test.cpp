@@ -6,6 +6,7 @@
 #include "admin_fixture.h"
 #include "browsergrid.h"
 #include "dateedit.h"
+#include "fillsteps.h"
 #include "foldsearch.h"
 #include "main_window.h"
 #include "naghshe_ins.h"
@@ -25,6 +26,8 @@
 #include <QChart>
 #include <QKeyEvent>
 #include <QChartView>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -337,14 +340,30 @@ TEST_P(VillageFileTest, TheTimelineRunsNewestFirstAndTotalsAreThePlainSums)
         totals[t.subsystem] = t;
     EXPECT_EQ(totals[Subsystem::Survey].contracted, sum("prot_mablagh", "naghshe"));
     EXPECT_EQ(*totals[Subsystem::Survey].paid, sum("pardakhti", "naghshe"));
-    EXPECT_EQ(totals[Subsystem::Studies].contracted, sum("prot_mablagh", "borvinat"));
-    EXPECT_EQ(*totals[Subsystem::Studies].paid, Decimal::fromScaled(34020, 2));  // 40% of 850.5
+    // Study fees, kept in million rials, are summed in rials as every other amount.
+    EXPECT_EQ(totals[Subsystem::Studies].contracted, sum("prot_mablagh", "borvinat") * Decimal(1000000));
+    EXPECT_EQ(*totals[Subsystem::Studies].paid, Decimal(340200000));  // 40% of 850.5 million rials
     EXPECT_EQ(totals[Subsystem::Registration].contracted,
               sum("COALESCE(mablagh_gh_1, 0) + COALESCE(mablagh_m_1, 0)", "sabti"));
     EXPECT_EQ(*totals[Subsystem::Registration].paid, sum("COALESCE(hazine_map, 0) + COALESCE(map_hazine, 0)", "sabti"));
     EXPECT_EQ(totals[Subsystem::Requests].contracted, sum("mablagh", "baravord"));
     EXPECT_FALSE(totals[Subsystem::Requests].paid.has_value());
     EXPECT_EQ(totals[Subsystem::Consultants].records, 1);
+
+    // No list says another unit, so no clerk adds up amounts of two units.
+    const ResultSet totalRows = totalsRows(file.totals);
+    for (int r = 0; r < totalRows.size(); ++r) {
+        if (totalRows.value(r, "nou").toString() == sourceOf(Subsystem::Studies).caption)
+            EXPECT_EQ(Decimal::fromVariant(totalRows.value(r, "mablagh")), totals[Subsystem::Studies].contracted);
+    }
+    EXPECT_EQ(totalsHeadings().value("mablagh"), QStringLiteral("جمع مبلغ (ريال)"));
+    EXPECT_EQ(totalsHeadings().value("pardakhti"), QStringLiteral("جمع پرداختي (ريال)"));
+    for (const Section &s : file.sections)
+        for (const QString &heading : sectionHeadings(s.subsystem))
+            EXPECT_FALSE(heading.contains(QStringLiteral("ميليون"))) << heading.toStdString();
+    EXPECT_EQ(sectionHeadings(Subsystem::Studies).value("mablagh"), QStringLiteral("مبلغ قرارداد (ريال)"));
+    for (const SheetContent &sheet : workbookOf(file))
+        EXPECT_FALSE(sheet.rows.columns.contains("vahed")) << sheet.name.toStdString();
 }
 
 TEST_P(VillageFileTest, ThePrintedFileAndTheWorkbookHoldEverySection)
@@ -352,10 +371,28 @@ TEST_P(VillageFileTest, ThePrintedFileAndTheWorkbookHoldEverySection)
     const VillageFile file = readFile(db(), village, admin, "1404/01/01");
     report::Document doc = documentOf(file, "1404/01/01");
     EXPECT_TRUE(test::fullyFilled(doc));
+    // Titled and named after its village, as other documents after their record.
+    EXPECT_EQ(doc.title(), QStringLiteral("پرونده روستا - ") + villageTitle(village));
+    EXPECT_TRUE(doc.pdfFileName().contains(village.rosta)) << doc.pdfFileName().toStdString();
+    // The registry's fields by name, whatever the order of the registry's list.
+    EXPECT_EQ(doc.label("rosta"), village.rosta);
+    EXPECT_EQ(doc.label("cod"), village.cod);
+    EXPECT_EQ(doc.label("cod_short"), report::shortVillageCode(village.cod));
+    EXPECT_EQ(doc.label("city"), village.city);
     const QString text = doc.text();
     for (const QString &part : {sample::fileVillage, QStringLiteral("ث-1402-12"), QStringLiteral("م-1400-31"),
-                                QStringLiteral("1402/02/20"), QStringLiteral("ميليون ريال")})
+                                QStringLiteral("1402/02/20"), QStringLiteral("پرداختي (ريال)")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ميليون")));
+    // What is paid of each record, as the screen and the workbook show it.
+    const ResultSet printed = doc.rows();
+    std::vector<std::optional<Decimal>> paid;
+    for (const Section &s : file.sections)
+        for (const Record &r : s.records)
+            paid.push_back(r.paid);
+    ASSERT_EQ(printed.size(), int(paid.size()));
+    for (int r = 0; r < printed.size(); ++r)
+        EXPECT_EQ(printed.value(r, "pardakhti").toString(), paid[size_t(r)] ? paid[size_t(r)]->grouped() : QString()) << r;
     EXPECT_EQ(doc.layoutTemplate().page.orientation, QPageLayout::Portrait);
 
     // Long files go on over pages under their column titles.
@@ -380,6 +417,37 @@ TEST_P(VillageFileTest, ThePrintedFileAndTheWorkbookHoldEverySection)
     const std::optional<SheetTable> events = readSheet(path, QStringLiteral("رويدادها"));
     ASSERT_TRUE(events.has_value());
     EXPECT_EQ(events->rows.size(), file.timeline.size());
+}
+
+// Every list of the window takes its whole width, however few its columns,
+// and the PDF is offered under the village's name.
+TEST_P(VillageFileTest, TheWindowsListsFillItsWidthAndItsPdfIsNamedAfterTheVillage)
+{
+    session() = admin;
+    parvande_rosta &w = windows::get<parvande_rosta>();
+    ASSERT_TRUE(w.showVillage(village));
+    w.show();
+    for (int page = 0; page < w.pages->count(); ++page) {
+        w.pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        QList<BrowserGrid *> grids = w.pages->currentWidget()->findChildren<BrowserGrid *>();
+        if (auto *grid = qobject_cast<BrowserGrid *>(w.pages->currentWidget()))
+            grids << grid;
+        for (BrowserGrid *grid : grids) {
+            if (!grid->isVisible())
+                continue;
+            EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width())
+                << w.pages->tabText(page).toStdString();
+        }
+    }
+    w.hide();
+
+    QTemporaryDir dir;
+    user().files = {dir.filePath("file.pdf")};
+    w.pdf_btn->click();
+    EXPECT_EQ(user().suggestedNames, QStringList{documentOf(w.file(), jalaliToday()).pdfFileName()});
+    EXPECT_TRUE(user().suggestedNames.value(0).contains(village.rosta));
+    EXPECT_TRUE(QFileInfo(dir.filePath("file.pdf")).size() > 0);
 }
 
 TEST_P(VillageFileTest, AVillageOnlyItsContractKnowsHasAFileToo)
