@@ -67,7 +67,8 @@ bool deleteCredit(const Db &db, qint64 id)
 ListRows creditList(const Db &db)
 {
     return db.list(QStringLiteral("SELECT id, tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, "
-                                    "mablagh_fani FROM etebarat ORDER BY id"));
+                                    "mablagh_fani FROM etebarat ORDER BY tamin_sal, ")
+                   + db.dialect().persianOrder(QStringLiteral("city")) + QStringLiteral(", id"));
 }
 
 const Headings &creditGridHeadings()

@@ -43,7 +43,7 @@ CreditOutcome registerCredit(const Db &db, const CreditEntry &entry);
 // False, with nothing written, when the row was already gone.
 bool deleteCredit(const Db &db, qint64 id);
 
-// The register's rows in the grid's column order, oldest first.
+// The register's rows in the grid's column order, by year and county.
 ListRows creditList(const Db &db);
 const Headings &creditGridHeadings();
 const Headings &creditExportHeadings();

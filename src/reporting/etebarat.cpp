@@ -77,17 +77,22 @@ void etebarat::applyRights(const PageRights &rights)
 
 void etebarat::prepare()
 {
+    for (QLineEdit *text : {tamin_sal, tarh_cod})
+        text->clear();
+    for (MonEdit *amount : {mablagh, mablagh_naghshe, mablagh_fani})
+        amount->setMoney(Money());
+    refused_.reset();
     showingDbErrors([&] {
         const Db &db = dm().main();
-        const QString source = typedText(tamin_loc), county = typedText(city);
         tamin_loc->clear();
         tamin_loc->addItems(lookupItemsSorted(db, QStringLiteral("محل تامين اعتبار")));
-        showStoredValue(tamin_loc, source);
+        showStoredValue(tamin_loc, {});
         city->clear();
         city->addItems(villageChoices(db, VillageLevel::County));
-        showStoredValue(city, county);
+        showStoredValue(city, {});
     });
     reread();
+    tamin_sal->setFocus();
 }
 
 void etebarat::reread()

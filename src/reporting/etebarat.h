@@ -17,7 +17,8 @@ public:
 
     // Register needs the insert right, delete the delete right.
     void applyRights(const PageRights &rights);
-    // Opening from the main menu: choices refilled, the grid reread.
+    // Opening from the main menu: every input emptied (amounts "0"), choices
+    // refilled, the grid reread, the cursor in the year.
     void prepare();
     void computeShare();
     void registerCredit();

@@ -212,6 +212,35 @@ TEST_P(CreditsTest, RegisterStoresASplitThatAddsUpAndRefusesIncompleteEntries)
     EXPECT_EQ(credits(), 2);
 }
 
+// Each opening starts a new entry: nothing of the last one stays, the amounts
+// read "0", the cursor waits in the year, and the register lists by year and county.
+TEST_P(CreditsTest, OpeningStartsAnEmptyEntryOverTheRegisterByYearAndCounty)
+{
+    for (const auto &[year, county] : {std::pair{"1401", QStringLiteral("ساري")}, std::pair{"1402", babolCounty},
+                                       std::pair{"1401", amolCounty}})
+        db().exec("INSERT INTO etebarat (tamin_sal, tamin_loc, tarh_cod, city, mablagh, mablagh_naghshe, mablagh_fani) "
+                  "VALUES (?, '', '5', ?, 0, 0, 0)",
+                  {QString::fromLatin1(year), county});
+    db().exec("INSERT INTO setting (component, cmt) VALUES (?, ?)", {QStringLiteral("محل تامين اعتبار"), QStringLiteral("ملي")});
+    etebarat &w = window();
+    fill(w, "77", "1401", amolCounty, "1000", "400");
+    showStoredValue(w.tamin_loc, QStringLiteral("ملي"));
+    w.mablagh_fani->setText("600");
+    w.prepare();
+    for (QWidget *text : std::initializer_list<QWidget *>{w.tamin_sal, w.tarh_cod, w.tamin_loc, w.city})
+        EXPECT_EQ(typedText(text), QString()) << text->objectName().toStdString();
+    EXPECT_EQ(w.tamin_loc->count(), 1);
+    EXPECT_EQ(w.city->count(), 3);
+    for (MonEdit *amount : {w.mablagh, w.mablagh_naghshe, w.mablagh_fani})
+        EXPECT_EQ(amount->text(), "0");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.tamin_sal);
+    w.hide();
+    EXPECT_EQ(test::shownColumn(*w.DBGrid1, "tamin_sal"), (QStringList{"1401", "1401", "1402"}));
+    EXPECT_EQ(test::shownColumn(*w.DBGrid1, "city"), (QStringList{amolCounty, QStringLiteral("ساري"), babolCounty}));
+}
+
 TEST_P(CreditsTest, EnterWalksTheInputsAndLeavingTheSurveyingPartComputesTheShare)
 {
     etebarat &w = window();
