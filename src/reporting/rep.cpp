@@ -120,6 +120,10 @@ void rep::prepare()
     for (QLineEdit *e : {tamin_sal, peymankar, bakhsh, prot_no, dehestan})
         e->clear();
     showingDbErrors([&] { refillChoices(city, villageChoices(dm().main(), VillageLevel::County)); });
+    // A county clerk's county is fixed: shown, and not to be changed.
+    const bool countyClerk = session().level == QStringLiteral("city");
+    showStoredValue(city, countyClerk ? session().karbar : QString());
+    CheckBox1->setEnabled(!countyClerk);
     search();
 }
 

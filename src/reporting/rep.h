@@ -14,7 +14,8 @@ class rep : public QDialog {
 public:
     explicit rep(QWidget *parent = nullptr);
 
-    // Opening from the main menu: filters off, counties refilled, searched once.
+    // Opening from the main menu: filters off, counties refilled, searched once;
+    // a county clerk's county shown in its box, which stays off.
     void prepare();
     reporting::RepFilters filters() const;
     // Counts and the first screen of both lists; the rest follows when idle.

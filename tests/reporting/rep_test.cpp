@@ -109,6 +109,10 @@ TEST_P(RepTest, CityLevelUserSeesOnlyCountiesContainingTheName)
     ASSERT_GT(own, 0);
     ASSERT_LT(own, surveys);
     rep &w = window();
+    // The clerk's county is shown, fixed.
+    EXPECT_EQ(w.city->currentText(), county);
+    EXPECT_FALSE(w.city->isEnabled());
+    EXPECT_FALSE(w.CheckBox1->isEnabled());
     w.completeLists();
     EXPECT_EQ(w.cnt->text(), QString::number(own));
     for (const QString &c : test::shownColumn(*w.DBGrid1, "city") + test::shownColumn(*w.DBGrid2, "city"))
@@ -122,6 +126,13 @@ TEST_P(RepTest, CityLevelUserSeesOnlyCountiesContainingTheName)
     w.search();
     EXPECT_EQ(w.cnt->text(), "0");
     EXPECT_EQ(w.cnt2->text(), "0");
+
+    // The next user of the window chooses a county again.
+    session() = Session{"admin", "admin", db().scalar("SELECT id FROM users WHERE us = 'admin'").toLongLong(), {}};
+    w.prepare();
+    EXPECT_TRUE(w.CheckBox1->isEnabled());
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_EQ(w.city->currentText(), QString());
 }
 
 TEST_P(RepTest, CreditYearFilterTakesDigitsAndMatchesBothYears)
