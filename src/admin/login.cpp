@@ -205,7 +205,11 @@ void login::fontHelp()
 {
     if (!connectDatabase())
         return;
-    showingDbErrors([&] { openProgramDocument(dm().main(), QStringLiteral("راهنمايي حل مشکل نمايش فونت ها")); });
+    // The clerk keeps the help where they choose, to read it again later.
+    showingDbErrors([&] {
+        openProgramDocument(dm().main(), QStringLiteral("راهنمايي حل مشکل نمايش فونت ها"), ProgramDocumentCopy::SavedAs,
+                            QStringLiteral("Borvinat_Language_Help"));
+    });
 }
 
 void login::changeDatabase()

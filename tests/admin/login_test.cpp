@@ -128,20 +128,27 @@ TEST_P(LoginTest, UnreadMessagesMarkTheMenu)
     windows::get<main>().hide();
 }
 
-TEST_P(LoginTest, FontHelpOpensItsProgramDocument)
+TEST_P(LoginTest, FontHelpIsSavedWhereTheClerkChoosesAndOpened)
 {
     login &w = windows::get<login>();
     w.fontHelp();
     EXPECT_TRUE(user().opened.isEmpty());  // no such document: nothing happens
     EXPECT_TRUE(user().messages.empty());
+    EXPECT_TRUE(user().suggestedNames.isEmpty());
     db().exec("INSERT INTO zamaem (cmt, ramz, pictype, pic) VALUES (?, '', '.pdf', ?)",
               {QStringLiteral("راهنمايي حل مشکل نمايش فونت ها"), QByteArray("%PDF-help")});
+    QTemporaryDir dir;
+    user().files = {dir.filePath("help")};
     w.fontHelp();
-    ASSERT_EQ(user().opened.size(), 1);
+    EXPECT_EQ(user().suggestedNames, QStringList{"Borvinat_Language_Help"});
+    ASSERT_EQ(user().opened, QStringList{dir.filePath("help.pdf")});
     QFile opened(user().opened[0]);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll(), QByteArray("%PDF-help"));
-    EXPECT_TRUE(user().files.empty());
+    // A cancelled choice saves and opens nothing.
+    w.fontHelp();
+    EXPECT_EQ(user().opened.size(), 1);
+    EXPECT_EQ(user().suggestedNames.size(), 2);
 }
 
 TEST_P(LoginTest, ChangingThePassword)

@@ -456,14 +456,16 @@ std::optional<StoredAttachment> findProgramDocument(const Db &db, const QString 
         db.select(QStringLiteral("SELECT cmt, pictype, pic FROM zamaem WHERE cmt = ? ORDER BY pk"), {description}));
 }
 
-ProgramDocumentOutcome openProgramDocument(const Db &db, const QString &description, ProgramDocumentCopy copy)
+ProgramDocumentOutcome openProgramDocument(const Db &db, const QString &description, ProgramDocumentCopy copy,
+                                           const QString &suggestedName)
 {
     const std::optional<StoredAttachment> file = findProgramDocument(db, description);
     if (!file)
         return ProgramDocumentOutcome::Missing;
     if (file->content.isEmpty())
         return ProgramDocumentOutcome::NotOpened;
-    const QString path = copy == ProgramDocumentCopy::SavedAs ? saveAttachmentAs(*file) : writeViewingCopy(*file);
+    const QString path =
+        copy == ProgramDocumentCopy::SavedAs ? saveAttachmentAs(*file, suggestedName) : writeViewingCopy(*file);
     return !path.isEmpty() && openAttachmentFile(path) ? ProgramDocumentOutcome::Opened
                                                        : ProgramDocumentOutcome::NotOpened;
 }

@@ -149,12 +149,14 @@ enum class ProgramDocumentOutcome {
     NotOpened,  // empty, not written, refused at the executable question, or no program opened it
 };
 // Where the opened copy goes: a private copy for viewing, or a file the user
-// names (suggested: the description) and keeps; a cancelled choice opens nothing.
+// names (suggested: `suggestedName`, else the description) and keeps; a
+// cancelled choice opens nothing.
 enum class ProgramDocumentCopy { Private, SavedAs };
 // Finds a program document, writes its copy and opens it with the desktop's
 // program, asking first for an executable type. Throws DbError.
 ProgramDocumentOutcome openProgramDocument(const Db &db, const QString &description,
-                                           ProgramDocumentCopy copy = ProgramDocumentCopy::Private);
+                                           ProgramDocumentCopy copy = ProgramDocumentCopy::Private,
+                                           const QString &suggestedName = {});
 
 inline const QString executableQuestion =
     QStringLiteral("اين فايل از نوع اجرايي است و با باز کردن آن اجرا مي شود. آيا باز شود؟");
