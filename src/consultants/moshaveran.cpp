@@ -31,6 +31,7 @@ moshaveran::moshaveran(QWidget *parent) : BrowserFrame(QStringLiteral("moshavera
     CheckBox4 = filterCheck(QStringLiteral("کارشناس بررسي کننده"), {amel4_name});
     searchOnEnter({moshaver, amel4_name});
     emptiedOnOpening({city, rosta, moshaver, amel4_name});
+    sizedFromOpener();
     DBGrid1->setHeadings(consultants::gridHeadings());
 
     N1 = item(QStringLiteral("ثبت"), Needs::Insert, [this] { registerJob(); });

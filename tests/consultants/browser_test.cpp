@@ -12,6 +12,7 @@
 #include "windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,19 @@ TEST_P(ConsultantBrowserTest, OpeningEmptiesTheFiltersAndCityUsersSeeTheirOwnJob
     w.search();
     EXPECT_EQ(w.cnt->text(), "0");
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+}
+
+// Opened from a window (the main window, a bar of the overview), the browser
+// takes that window's size less 30 by 50, as the other browsers do.
+TEST_P(ConsultantBrowserTest, OpeningTakesItsSizeFromTheOpener)
+{
+    QDialog opener;
+    opener.resize(1200, 800);
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    moshaveran &w = browser();
+    opener.hide();
+    EXPECT_EQ(w.size(), QSize(1170, 750));
 }
 
 TEST_P(ConsultantBrowserTest, DeleteNeedsThePasswordAndTakesAttachmentsAndOffices)
