@@ -112,8 +112,10 @@ void sabt_src::registerJob()
 void sabt_src::editJob()
 {
     sabt_ins &entry = windows::get<sabt_ins>();
-    if (editCurrent(entry, [&] { return entry.startEdit(currentId().toLongLong()); }))
-        search();
+    const qint64 id = currentId().toLongLong();
+    // The list follows the edit and keeps the row edited.
+    if (editCurrent(entry, [&] { return entry.startEdit(id); }))
+        searchKeeping(id);
 }
 
 void sabt_src::deleteJob()

@@ -190,6 +190,19 @@ TEST_P(RegistrationBrowserTest, MainItemOpensSearchedWithItsRights)
     EXPECT_FALSE(w.N5->isEnabled());
 }
 
+// After an edit the list is read again and keeps the edited job current.
+TEST_P(RegistrationBrowserTest, AnEditKeepsTheEditedJobCurrent)
+{
+    sabt_src &w = opened();
+    ASSERT_GT(w.DBGrid1->rowCount(), 10);
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(10, 1));
+    const qint64 edited = w.DBGrid1->currentId().toLongLong();
+    user().dialogs.push_back([](QDialog &) { return QDialog::Accepted; });
+    w.editJob();
+    EXPECT_EQ(user().shownDialogs.last(), "sabt_ins");
+    EXPECT_EQ(w.DBGrid1->currentId().toLongLong(), edited);
+}
+
 TEST_P(RegistrationBrowserTest, FiltersCountAndDoubleClickAddsTheVillage)
 {
     sabt_src &w = opened();
