@@ -75,6 +75,10 @@ TEST_F(FirstStart, ANewDatabaseOnThisComputer)
     EXPECT_FALSE(logInAs("", ""));
     ASSERT_EQ(user().messages.size(), 2u) << user().lastMessage().toStdString();
     EXPECT_TRUE(user().lastMessage().startsWith(QStringLiteral("بانك اطلاعاتي تازه ساخته شد")));
+    // What to do next: villages, lookup lists, then the accounts with their counties.
+    for (const QString &step : {QStringLiteral("«آبادي ها»"), QStringLiteral("«تنظيمات»"), QStringLiteral("«کاربران»"),
+                                QStringLiteral("شهرستان هايي")})
+        EXPECT_TRUE(user().lastMessage().contains(step)) << step.toStdString();
     EXPECT_EQ(loginWindow().us->text(), "admin");
 
     const QString file = ConnectionConfig().value("BorvinatSqlServerName");
@@ -88,6 +92,11 @@ TEST_F(FirstStart, ANewDatabaseOnThisComputer)
     EXPECT_TRUE(user().messages.empty()) << user().lastMessage().toStdString();
     EXPECT_FALSE(dm().contracts().isOpen());
     EXPECT_TRUE(isPasswordHash(dm().main().scalar("SELECT ps FROM users WHERE us = 'admin'").toString()));
+    // The administrator sees every county: no county scope narrows its lists.
+    EXPECT_EQ(session().level, "admin");
+    Conditions scope(dm().main().dialect());
+    addCountyScope(scope, session());
+    EXPECT_TRUE(scope.values().isEmpty()) << scope.where().toStdString();
     // An empty office: every page open to its administrator, the lookup lists first.
     const auto rights = loadRights(dm().main(), session().prsId);
     EXPECT_EQ(rights.size(), pageKeys().size());

@@ -28,7 +28,7 @@ TEST_P(LoginTest, AdministratorLogsInAndTheLoginIsLogged)
     EXPECT_TRUE(user().messages.empty()) << user().lastMessage().toStdString();
     EXPECT_TRUE(windows::get<main>().isVisible());
     EXPECT_EQ(session().karbar, "admin");
-    EXPECT_EQ(session().level, "ostan");
+    EXPECT_EQ(session().level, "admin");  // the administrator the builder seeds sees every county
     EXPECT_EQ(logRows(success), 1);
     EXPECT_EQ(db().scalar("SELECT karbar FROM log").toString(), "admin");
     EXPECT_EQ(windows::get<main>().N11->text(), QStringLiteral("پيام"));

@@ -58,6 +58,7 @@ TEST_P(SchemaTest, OneRunCreatesEverythingAndASecondChangesNothing)
     const auto admins = db.rows("SELECT id, us, ps, lev, ver, status FROM users");
     ASSERT_EQ(admins.size(), 1u);
     EXPECT_EQ(admins[0]["us"].toString(), "admin");
+    EXPECT_EQ(admins[0]["lev"].toString(), "admin");
     EXPECT_EQ(admins[0]["status"].toString(), QStringLiteral("فعال"));
     EXPECT_TRUE(isPasswordHash(admins[0]["ps"].toString()));
     EXPECT_TRUE(verifyPassword("s3cret", admins[0]["ps"].toString()));

@@ -3,16 +3,20 @@
 #include "interaction.h"
 #include "passwords.h"
 
+#include <QHash>
+
 namespace bv {
 
 namespace {
 const QString adminName = QStringLiteral("admin");
+const QString adminLevel = QStringLiteral("admin");  // sees every county
 
+// The first administrator sees every county: its row cannot be edited in the
+// program, and a county-scoped level without counties would list nothing.
 void seedAdministrator(const Db &db, const QString &password)
 {
     db.exec(QStringLiteral("INSERT INTO users (us, ps, ver, lev, status) VALUES (?, ?, ?, ?, ?)"),
-            {adminName, hashPassword(password), QStringLiteral("1"), QStringLiteral("ostan"),
-             QStringLiteral("فعال")});
+            {adminName, hashPassword(password), QStringLiteral("1"), adminLevel, QStringLiteral("فعال")});
 }
 
 void seedAdministratorRights(const Db &db)
@@ -33,6 +37,29 @@ struct RetiredIndex {
     const char *name;
 };
 const RetiredIndex retiredIndexes[] = {{"naghshe", "ix_naghshe_city_rosta_fa"}};
+
+// The widths the database holds its text columns to, by "table.column".
+QHash<QString, int> storedTextWidths(const Db &db)
+{
+    QHash<QString, int> widths;
+    const QString sql = db.dialect().textWidthsSql(false);
+    if (sql.isEmpty())
+        return widths;
+    for (const QVariantList &r : db.select(sql).rows)
+        widths.insert(r[0].toString() + QLatin1Char('.') + r[1].toString(), r[2].toInt());
+    return widths;
+}
+
+// Whether a text column held to `stored` characters is narrower than `column`;
+// a width below 1 is unlimited (nvarchar(max)).
+bool narrower(int stored, const schema::Column &column)
+{
+    if (stored < 1)
+        return false;
+    if (column.type == schema::ColType::NText)
+        return true;
+    return column.type == schema::ColType::NVarChar && stored < column.width;
+}
 
 QString dropIndexIfThere(const Dialect &dialect, const RetiredIndex &index)
 {
@@ -57,6 +84,7 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
     }
 
     const Dialect &dialect = db.dialect();
+    const QHash<QString, int> widths = storedTextWidths(db);
     for (const schema::Table &table : schema::allTables()) {
         const QString name = QString::fromLatin1(table.name);
         if (!existing.contains(name)) {
@@ -82,6 +110,19 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
                 try {
                     db.exec(dialect.addColumn(name, column));
                     report.addedColumns << name + QLatin1Char('.') + col;
+                } catch (const DbError &e) {
+                    report.failures << QStringLiteral("ستون %1.%2: %3").arg(name, col, e.text());
+                }
+            }
+            // An older database may hold a text narrower than this program
+            // writes it (a password hash, a log line): the statement would fail.
+            for (const schema::Column &column : table.columns) {
+                const QString col = QString::fromLatin1(column.name);
+                if (!narrower(widths.value(name.toLower() + QLatin1Char('.') + col.toLower()), column))
+                    continue;
+                try {
+                    db.exec(dialect.widenColumn(name, column));
+                    report.widenedColumns << name + QLatin1Char('.') + col;
                 } catch (const DbError &e) {
                     report.failures << QStringLiteral("ستون %1.%2: %3").arg(name, col, e.text());
                 }
@@ -127,8 +168,22 @@ SchemaReport buildSchema(const Db &db, const std::function<std::optional<QString
     return report;
 }
 
+std::optional<int> storedTextWidth(const Db &db, const QString &table, const QString &column)
+{
+    const QString sql = db.dialect().textWidthsSql(true);
+    if (sql.isEmpty())
+        return std::nullopt;
+    const ResultSet rows = db.select(sql, {table, column});
+    if (rows.empty() || rows.rows.front()[2].toInt() < 1)
+        return std::nullopt;
+    return rows.rows.front()[2].toInt();
+}
+
 QString schemaReportMessage(const SchemaReport &report)
 {
+    if (report.ok() && !report.widenedColumns.isEmpty())
+        return QStringLiteral("همه تنظيمات انجام شد\nاين ستون ها براي مقادير بلندتر پهن تر شد:\n")
+            + report.widenedColumns.join(QLatin1Char('\n'));
     if (report.ok())
         return QStringLiteral("همه تنظيمات انجام شد");
     if (report.cancelled)
