@@ -3,6 +3,7 @@
 #include "activitylog.h"
 #include "config.h"
 #include "passwords.h"
+#include "schema_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,18 @@ Account accountOf(const Row &row)
     a.status = row.value(QStringLiteral("status")).toString();
     return a;
 }
+
+// Stores an old plain-text password hashed, unless the database still holds
+// passwords to the older width, which no hash fits: it stays as it was until
+// the schema builder widens the column.
+void rehashPassword(const Db &db, qint64 id, const QString &plain)
+{
+    const QString hash = hashPassword(plain);
+    const std::optional<int> width = storedTextWidth(db, QStringLiteral("users"), QStringLiteral("ps"));
+    if (width && *width < hash.size())
+        return;
+    db.exec(QStringLiteral("UPDATE users SET ps = ? WHERE id = ?"), {hash, id});
+}
 }  // namespace
 
 LoginCheck checkLogin(const Db &db, const QString &us, const QString &ps, Account *account)
@@ -69,7 +82,7 @@ LoginCheck checkLogin(const Db &db, const QString &us, const QString &ps, Accoun
         if (account->status != QStringLiteral("فعال"))
             return LoginCheck::Inactive;
         if (!isPasswordHash(stored))
-            db.exec(QStringLiteral("UPDATE users SET ps = ? WHERE id = ?"), {hashPassword(ps), account->id});
+            rehashPassword(db, account->id, ps);
         return LoginCheck::Ok;
     }
     return LoginCheck::WrongCredentials;

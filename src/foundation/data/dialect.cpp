@@ -37,6 +37,16 @@ QString Dialect::addColumn(const QString &table, const schema::Column &column) c
     return QStringLiteral("ALTER TABLE %1 ADD %2").arg(table, columnDefinition(column));
 }
 
+QString Dialect::widenColumn(const QString &, const schema::Column &) const
+{
+    return {};
+}
+
+QString Dialect::textWidthsSql(bool) const
+{
+    return {};
+}
+
 namespace {
 bool isPersian(const schema::Index &index, const char *column)
 {
@@ -148,6 +158,19 @@ namespace {
 QString nvarchar(const schema::Column &c, const char *kind)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(c.width);
+}
+
+// The widths of the text columns of the tables in `schema` (an expression
+// naming the connection's own schema), from the standard catalogue views.
+QString textWidthsIn(const QString &schema, bool oneColumn)
+{
+    QString sql = QStringLiteral("SELECT LOWER(table_name), LOWER(column_name), character_maximum_length "
+                                 "FROM information_schema.columns WHERE table_schema = %1 "
+                                 "AND character_maximum_length IS NOT NULL")
+                      .arg(schema);
+    if (oneColumn)
+        sql += QStringLiteral(" AND LOWER(table_name) = LOWER(?) AND LOWER(column_name) = LOWER(?)");
+    return sql;
 }
 
 // The ICU sort key of UTF-8 text in Persian order (digit runs by value), the
@@ -443,6 +466,15 @@ public:
     {
         return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, columnDefinition(column));
     }
+    QString widenColumn(const QString &table, const schema::Column &column) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+            .arg(table, QString::fromLatin1(column.name), columnType(column));
+    }
+    QString textWidthsSql(bool oneColumn) const override
+    {
+        return textWidthsIn(QStringLiteral("current_schema()"), oneColumn);
+    }
     QString createIndex(const QString &table, const schema::Index &index) const override
     {
         return Dialect::createIndex(table, index).replace(QStringLiteral("CREATE INDEX "),
@@ -532,6 +564,16 @@ public:
         return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') ")
                    .arg(QString::fromLatin1(index.name))
             + Dialect::createIndex(table, plain);
+    }
+    // Left nullable, as the column was made.
+    QString widenColumn(const QString &table, const schema::Column &column) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NULL").arg(table, columnDefinition(column));
+    }
+    // nvarchar(max) reads as -1: never narrower.
+    QString textWidthsSql(bool oneColumn) const override
+    {
+        return textWidthsIn(QStringLiteral("SCHEMA_NAME()"), oneColumn);
     }
     QString lastIdQuery() const override { return QStringLiteral("SELECT CAST(@@IDENTITY AS BIGINT)"); }
     QString now() const override { return QStringLiteral("GETDATE()"); }

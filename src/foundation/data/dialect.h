@@ -26,6 +26,14 @@ public:
     QString columnDefinition(const schema::Column &column) const;
     QString createTable(const schema::Table &table) const;
     virtual QString addColumn(const QString &table, const schema::Column &column) const;
+    // The statement giving an existing text column the type of `column`, for
+    // a column narrower than it; empty where the engine does not hold text to
+    // a width.
+    virtual QString widenColumn(const QString &table, const schema::Column &column) const;
+    // Reads the widths the database holds its text columns to, as rows of
+    // (table, column, width) in lower case; with `oneColumn`, only the column
+    // bound by its table and column names. Empty where widths are not held.
+    virtual QString textWidthsSql(bool oneColumn) const;
     // The statement creating `index` when missing; empty when this engine
     // keeps no such index.
     virtual QString createIndex(const QString &table, const schema::Index &index) const;
