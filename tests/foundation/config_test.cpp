@@ -44,6 +44,12 @@ TEST(ConnectionConfig, FileIsReadableByItsOwnerOnly)
     const auto perms = QFile::permissions(dir.filePath("c.conf"));
     EXPECT_TRUE(perms & QFileDevice::ReadOwner);
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    // A file an older version left readable by others is closed as soon as it is opened.
+    QFile::setPermissions(dir.filePath("c.conf"), perms | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const ConnectionConfig reopened(dir.filePath("c.conf"));
+    EXPECT_EQ(reopened.value("BorvinatPassword"), scramble("secret"));
+    EXPECT_FALSE(QFile::permissions(dir.filePath("c.conf")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
 TEST(ConnectionConfig, ParametersOfEachKind)

@@ -5,6 +5,7 @@
 #include "fakekeyring.h"
 #include "scripted.h"
 #include "server.h"
+#include "test_db.h"
 #include "windows.h"
 
 #include <QFile>
@@ -14,9 +15,12 @@
 
 using namespace bv;
 using bv::test::fakeKeyring;
+using bv::test::TestDatabase;
 using bv::test::user;
 
 namespace {
+const QString settingsWrong =
+    QStringLiteral("تنظيمات اتصال به بانک اطلاعاتي اشتباه انجام شده است، لطفا با مدير شبکه تماس حاصل کنيد");
 const QString noKeyring = QStringLiteral("سرويس نگهداري رمزها (keyring) در اين نشست پاسخ نمي دهد؛ رمز بانك اطلاعاتي "
                                          "مانند گذشته در فايل تنظيمات كاربر نگهداري مي شود");
 
@@ -97,4 +101,94 @@ TEST(Keyring, WithoutAServiceTheFileKeepsThePasswordAndTheUserIsToldOnce)
     EXPECT_EQ(localParams(config, "Borvinat")->password, "again");
     const auto perms = QFile::permissions(config.path());
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup));
+
+    // The next run of the program (a keyring installed afresh) says it no more.
+    setKeyring(&fakeKeyring());
+    ConnectionConfig nextRun;
+    movePasswordsToKeyring(nextRun);
+    saveServer(w, "pg.office", "third");
+    EXPECT_EQ(user().messageTexts(), QStringList{noKeyring});
+}
+
+TEST(Keyring, TheTwoSidesOfOneServerKeepTheirOwnEntries)
+{
+    server &w = windows::get<server>();
+    w.SqlServerName->setText("pg.office");
+    w.DataBase->setText("Borvinat");
+    w.UserName->setText("clerk");
+    w.Password->setText("s3cret");
+    w.rbPostgreSQL->setChecked(true);
+    w.SqlServerName2->setText("pg.office");
+    w.DataBase2->setText("Borvinat");
+    w.UserName2->setText("clerk");
+    w.Password2->setText("other");
+    w.rbPostgreSQL2->setChecked(true);
+    w.confirm();
+    ConnectionConfig config;
+    EXPECT_NE(passwordKey(config, "Borvinat"), passwordKey(config, "Protocol"));
+    EXPECT_EQ(localParams(config, "Borvinat")->password, "s3cret");
+    EXPECT_EQ(localParams(config, "Protocol")->password, "other");
+
+    // Emptying one side's password leaves the other's.
+    w.Password2->clear();
+    w.confirm();
+    EXPECT_EQ(localParams(ConnectionConfig(), "Borvinat")->password, "s3cret");
+    EXPECT_EQ(localParams(ConnectionConfig(), "Protocol")->password, "");
+}
+
+TEST(Keyring, AnEntryBothSidesSharedBeforeIsStillRead)
+{
+    ConnectionConfig config;
+    config.write({{"BorvinatSqlServerName", "pg.office"},
+                  {"BorvinatDataBase", "Borvinat"},
+                  {"BorvinatAuthentication", "PostgreSQL"},
+                  {"BorvinatUserName", "clerk"}});
+    fakeKeyring().entries.insert("PostgreSQL clerk@pg.office/Borvinat", "kept");
+    EXPECT_EQ(localParams(config, "Borvinat")->password, "kept");
+    EXPECT_EQ(fakeKeyring().entries.value(passwordKey(config, "Borvinat")), "kept");
+}
+
+TEST(Keyring, ASilentKeyringIsSaidAndThePasswordAskedForThisRun)
+{
+    BV_REQUIRE_ENGINE(Engine::PostgreSQL);
+    const TestDatabase database(Engine::PostgreSQL);
+    ConnectionConfig config;
+    config.write({{"BorvinatSqlServerName", database.serverText()},
+                  {"BorvinatDataBase", database.params().database},
+                  {"BorvinatAuthentication", database.authentication()},
+                  {"BorvinatUserName", database.params().user}});
+    ASSERT_TRUE(keepPassword(config, "Borvinat", database.params().password));
+    ASSERT_EQ(config.value("BorvinatPassword"), "");
+    fakeKeyring().answers = false;
+
+    Db main(QStringLiteral("keyring-main")), contracts(QStringLiteral("keyring-contracts"));
+    int settingsShown = 0;
+    ConnectionProcedure procedure{config, main, contracts, [&] { ++settingsShown; }};
+    const QString asked = QStringLiteral("سرويس نگهداري رمزها (keyring) پاسخ نداد. رمز اتصال PostgreSQL %1@%2/%3 را "
+                                         "براي همين نشست وارد كنيد")
+                              .arg(database.params().user, database.serverText(), database.params().database);
+
+    // Cancelled: nothing opens, and the settings are not blamed.
+    EXPECT_FALSE(procedure.run(LoginMode::Local));
+    EXPECT_EQ(user().prompts, QStringList{asked});
+    EXPECT_TRUE(user().messages.empty());
+    EXPECT_EQ(settingsShown, 0);
+
+    // A wrong password fails as wrong settings and is asked for again next time.
+    user().inputs.push_back(QStringLiteral("wrong"));
+    EXPECT_FALSE(procedure.run(LoginMode::Local));
+    EXPECT_EQ(user().messageTexts(), QStringList{settingsWrong});
+    EXPECT_EQ(settingsShown, 1);
+
+    user().clear();
+    user().inputs.push_back(database.params().password);
+    EXPECT_TRUE(procedure.run(LoginMode::Local));
+    EXPECT_EQ(user().prompts, QStringList{asked});
+    EXPECT_TRUE(user().messages.empty()) << user().lastMessage().toStdString();
+
+    // Kept for the run: the next action connects without asking, and the file holds nothing.
+    EXPECT_TRUE(procedure.run(LoginMode::Local));
+    EXPECT_EQ(user().prompts.size(), 1);
+    EXPECT_EQ(ConnectionConfig().value("BorvinatPassword"), "");
+    main.close();
 }

@@ -13,6 +13,10 @@ namespace bv {
 namespace {
 const QString localGroup = QStringLiteral("zelmarkan");
 const QString internetGroup = QStringLiteral("internet");
+const QString toldGroup = QStringLiteral("told");
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Shifts every character of the reversed text by `delta`, as bytes of code page
 // 1256 where the converter knows it, else as Unicode code units.
@@ -82,6 +86,9 @@ ConnectionConfig::ConnectionConfig(const QString &path)
                                                 QStringLiteral("zelmarkan"), QStringLiteral("Borvinat"));
     else
         settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // An older file, or one copied in, may be readable by others.
+    if (!file.isEmpty() && QFileInfo(file).isFile() && (QFile::permissions(file) & others))
+        QFile::setPermissions(file, ownerOnly);
 }
 
 ConnectionConfig::~ConnectionConfig() = default;
@@ -147,7 +154,7 @@ bool ConnectionConfig::store(const QString &group, const std::vector<std::pair<Q
     if (settings_->format() == QSettings::IniFormat && !QFileInfo::exists(settings_->fileName())) {
         QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
         QFile file(settings_->fileName());
-        if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!file.open(QIODevice::WriteOnly, ownerOnly))
             return false;
     }
     settings_->beginGroup(group);
@@ -169,7 +176,7 @@ bool ConnectionConfig::saved()
     if (settings_->status() != QSettings::NoError)
         return false;
     if (settings_->format() == QSettings::IniFormat || QFileInfo(settings_->fileName()).isFile())
-        QFile::setPermissions(settings_->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(settings_->fileName(), ownerOnly);
     return true;
 }
 
@@ -184,6 +191,16 @@ bool ConnectionConfig::remove(const QStringList &names)
             settings_->remove(key);
     settings_->endGroup();
     return saved();
+}
+
+bool ConnectionConfig::told(const QString &note) const
+{
+    return !read(toldGroup, note).isEmpty();
+}
+
+void ConnectionConfig::markTold(const QString &note)
+{
+    store(toldGroup, {{note, QStringLiteral("1")}});
 }
 
 bool ConnectionConfig::write(const std::vector<std::pair<QString, QString>> &values)

@@ -26,6 +26,8 @@ class ConnectionConfig {
 public:
     // The store at `path` (an INI file), or the default per-user store when empty:
     // the file named by BORVINAT_CONFIG, else the desktop's per-user settings.
+    // A file is made readable by its owner alone as it is opened: it may hold
+    // a scrambled password.
     explicit ConnectionConfig(const QString &path = {});
     ~ConnectionConfig();
 
@@ -43,6 +45,10 @@ public:
     bool writeInternet(const std::vector<std::pair<QString, QString>> &values);
     // Removes values of the local key; false when the store cannot be written.
     bool remove(const QStringList &names);
+    // Whether the user was already told `note` (said once per user, not per run),
+    // and the record that they were.
+    bool told(const QString &note) const;
+    void markTold(const QString &note);
 
 private:
     QString read(const QString &group, const QString &name) const;

@@ -20,6 +20,65 @@ bool usesPassword(AuthKind kind)
     return kind == AuthKind::SqlServer || kind == AuthKind::PostgreSQL;
 }
 
+// The connection a side names: its kind, user, server and database.
+QString connectionName(const ConnectionConfig &config, const QString &side)
+{
+    return config.value(side + QStringLiteral("Authentication")) + QLatin1Char(' ')
+        + config.value(side + QStringLiteral("UserName")) + QLatin1Char('@')
+        + config.value(side + QStringLiteral("SqlServerName")) + QLatin1Char('/')
+        + config.value(side + QStringLiteral("DataBase"));
+}
+
+// The entry an earlier version kept a side's password under, shared by both
+// sides when they named the same connection; still read, so that no kept
+// password is lost.
+QString sharedKey(const ConnectionConfig &config, const QString &side)
+{
+    return usesPassword(authKindOf(config.value(side + QStringLiteral("Authentication"))))
+        ? connectionName(config, side)
+        : QString();
+}
+
+// A side's password and whether it could not be read: it is kept in a
+// keyring that did not answer, and was not typed in this run.
+struct KeptPassword {
+    QString text;
+    bool unanswered = false;
+};
+
+KeptPassword keptPassword(const ConnectionConfig &config, const QString &side)
+{
+    const QString inFile = config.value(side + QStringLiteral("Password"));
+    const QString key = passwordKey(config, side);
+    if (!inFile.isEmpty() || key.isEmpty())
+        return {unscramble(inFile)};
+    if (const auto typed = passwordsTypedThisRun().constFind(key); typed != passwordsTypedThisRun().constEnd())
+        return {*typed};
+    QString secret;
+    Keyring::Answer answer = keyring().read(key, &secret);
+    if (answer == Keyring::Answer::NotFound) {
+        answer = keyring().read(sharedKey(config, side), &secret);
+        if (answer == Keyring::Answer::Ok)
+            keyring().write(key, secret);  // to the side's own entry
+    }
+    if (answer == Keyring::Answer::Unavailable)
+        return {{}, true};
+    return {secret};
+}
+
+// Asks for a side's password for this run, the keyring not answering; nullopt when cancelled.
+std::optional<QString> askForThisRun(const ConnectionConfig &config, const QString &side)
+{
+    const std::optional<QString> typed = ui().input(
+        QStringLiteral("رمز بانك اطلاعاتي"),
+        QStringLiteral("سرويس نگهداري رمزها (keyring) پاسخ نداد. رمز اتصال %1 را براي همين نشست وارد كنيد")
+            .arg(connectionName(config, side)),
+        {}, true);
+    if (typed)
+        passwordsTypedThisRun().insert(passwordKey(config, side), *typed);
+    return typed;
+}
+
 // A stored mode the driver knows, else the driver's default.
 QString tlsModeOf(const QString &stored)
 {
@@ -85,12 +144,12 @@ QString accessConnectionString(const QString &file, const QString &systemType, c
     return s;
 }
 
-std::optional<ConnectionParams> localParams(const ConnectionConfig &config, const QString &side)
+namespace {
+std::optional<ConnectionParams> paramsWith(const ConnectionConfig &config, const QString &side, const QString &password)
 {
     const QString server = config.value(side + QStringLiteral("SqlServerName"));
     const QString catalog = config.value(side + QStringLiteral("DataBase"));
     const QString user = config.value(side + QStringLiteral("UserName"));
-    const QString password = storedPassword(config, side);
     ConnectionParams p;
     switch (authKindOf(config.value(side + QStringLiteral("Authentication")))) {
     case AuthKind::SqlServer:
@@ -128,25 +187,22 @@ std::optional<ConnectionParams> localParams(const ConnectionConfig &config, cons
     }
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<ConnectionParams> localParams(const ConnectionConfig &config, const QString &side)
+{
+    return paramsWith(config, side, storedPassword(config, side));
+}
 
 QString passwordKey(const ConnectionConfig &config, const QString &side)
 {
-    const QString kind = config.value(side + QStringLiteral("Authentication"));
-    if (!usesPassword(authKindOf(kind)))
-        return {};
-    return kind + QLatin1Char(' ') + config.value(side + QStringLiteral("UserName")) + QLatin1Char('@')
-        + config.value(side + QStringLiteral("SqlServerName")) + QLatin1Char('/')
-        + config.value(side + QStringLiteral("DataBase"));
+    const QString shared = sharedKey(config, side);
+    return shared.isEmpty() ? shared : side.toLower() + QStringLiteral(": ") + shared;
 }
 
 QString storedPassword(const ConnectionConfig &config, const QString &side)
 {
-    const QString inFile = config.value(side + QStringLiteral("Password"));
-    const QString key = passwordKey(config, side);
-    QString secret;
-    if (inFile.isEmpty() && !key.isEmpty() && keyring().read(key, &secret) == Keyring::Answer::Ok)
-        return secret;
-    return unscramble(inFile);
+    return keptPassword(config, side).text;
 }
 
 bool keepPassword(ConnectionConfig &config, const QString &side, const QString &password)
@@ -154,12 +210,13 @@ bool keepPassword(ConnectionConfig &config, const QString &side, const QString &
     const QString name = side + QStringLiteral("Password");
     const QString key = passwordKey(config, side);
     if (!key.isEmpty()) {
+        passwordsTypedThisRun().remove(key);
         if (password.isEmpty())
             keyring().remove(key);  // no older password stays behind
         else if (keyring().write(key, password) == Keyring::Answer::Ok)
             return config.remove({name});
         else
-            noteKeyringUnavailable();
+            noteKeyringUnavailable(config);
     }
     return config.write({{name, scramble(password)}});
 }
@@ -168,7 +225,9 @@ bool saveConnectionSettings(ConnectionConfig &config, const std::vector<std::pai
                             const QString &mainPassword, const QString &contractsPassword)
 {
     const QString main = QStringLiteral("Borvinat"), contracts = QStringLiteral("protocol");
-    const QStringList before{passwordKey(config, main), passwordKey(config, contracts)};
+    // The entries of an earlier version go too: each side now keeps its own.
+    const QStringList before{passwordKey(config, main), passwordKey(config, contracts), sharedKey(config, main),
+                             sharedKey(config, contracts)};
     if (!config.write(values))
         return false;
     const QStringList after{passwordKey(config, main), passwordKey(config, contracts)};
@@ -187,7 +246,7 @@ void movePasswordsToKeyring(ConnectionConfig &config)
         if (inFile.isEmpty() || key.isEmpty())
             continue;
         if (keyring().write(key, unscramble(inFile)) != Keyring::Answer::Ok) {
-            noteKeyringUnavailable();
+            noteKeyringUnavailable(config);
             return;
         }
         config.remove({name});
@@ -254,10 +313,18 @@ bool ConnectionProcedure::run(LoginMode mode)
     auto openSide = [&](Db &db, const QString &side, bool required) {
         db.close();
         const AuthKind kind = authKindOf(config.value(side + QStringLiteral("Authentication")));
-        const std::optional<ConnectionParams> params = localParams(config, side);
-        const bool configured = params && !config.value(side + QStringLiteral("SqlServerName")).isEmpty();
+        const bool configured =
+            kind != AuthKind::Unknown && !config.value(side + QStringLiteral("SqlServerName")).isEmpty();
         if (!configured && !required)
             return true;  // the contracts register is simply not configured
+        KeptPassword password = keptPassword(config, side);
+        if (password.unanswered) {
+            const std::optional<QString> typed = askForThisRun(config, side);
+            if (!typed)
+                return false;
+            password.text = *typed;
+        }
+        const std::optional<ConnectionParams> params = paramsWith(config, side, password.text);
         bool opened = false;
         QString error;
         if (!params || (kind == AuthKind::Access && params->odbcConnectionString.isEmpty()))
@@ -268,6 +335,7 @@ bool ConnectionProcedure::run(LoginMode mode)
             opened = db.open(*params, &error);
         if (opened)
             return true;
+        passwordsTypedThisRun().remove(passwordKey(config, side));  // asked again at the next try
         const QString tlsCause = tlsFailureText(error);
         ui().message(kind == AuthKind::Access ? accessMissing : tlsCause.isEmpty() ? settingsWrong : tlsCause,
                      MessageKind::Warning);

@@ -18,11 +18,13 @@ enum class LoginMode { Internet = 0, Local = 1 };
 std::optional<ConnectionParams> localParams(const ConnectionConfig &config, const QString &side);
 // The parameters of the Internet-mode server; nullopt when not configured.
 std::optional<ConnectionParams> internetParams(const ConnectionConfig &config);
-// The name of a side's password in the keyring: the kind, user, server and
-// database of its connection, so each connection has its own; empty for a
-// connection that logs in without a password.
+// The name of a side's password in the keyring: the side, then the kind, user,
+// server and database of its connection, so that no two connections, nor the
+// two sides of one, share an entry; empty for a connection that logs in
+// without a password.
 QString passwordKey(const ConnectionConfig &config, const QString &side);
-// The password of a side: a scrambled one still in the file, else the keyring's.
+// The password of a side: a scrambled one still in the file, else the
+// keyring's, else one typed in this run when the keyring did not answer.
 QString storedPassword(const ConnectionConfig &config, const QString &side);
 // Keeps a side's password (its other values already written): in the keyring
 // when one answers, the file then holding none; else scrambled in the file.
@@ -57,7 +59,9 @@ struct ConnectionProcedure {
     // When set, a missing SQLite database file is created instead of refused.
     bool createMissingSqliteFile = false;
 
-    // Runs the procedure in `mode`; true when the connections are open.
+    // Runs the procedure in `mode`; true when the connections are open. A
+    // password kept in a keyring that does not answer is asked for, and kept
+    // for this run only.
     bool run(LoginMode mode);
 };
 

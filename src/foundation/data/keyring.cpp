@@ -1,5 +1,6 @@
 #include "keyring.h"
 
+#include "config.h"
 #include "interaction.h"
 
 #include <QEventLoop>
@@ -52,7 +53,7 @@ private:
 };
 
 Keyring *installed = nullptr;
-bool told = false;
+const QString unavailableNote = QStringLiteral("KeyringUnavailable");
 }  // namespace
 
 Keyring &keyring()
@@ -65,15 +66,21 @@ Keyring *setKeyring(Keyring *replacement)
 {
     Keyring *previous = installed;
     installed = replacement;
-    told = false;
+    passwordsTypedThisRun().clear();
     return previous;
 }
 
-void noteKeyringUnavailable()
+QHash<QString, QString> &passwordsTypedThisRun()
 {
-    if (told)
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+
+void noteKeyringUnavailable(ConnectionConfig &config)
+{
+    if (config.told(unavailableNote))
         return;
-    told = true;
+    config.markTold(unavailableNote);
     ui().message(QStringLiteral("سرويس نگهداري رمزها (keyring) در اين نشست پاسخ نمي دهد؛ رمز بانك اطلاعاتي مانند "
                                 "گذشته در فايل تنظيمات كاربر نگهداري مي شود"),
                  MessageKind::Warning);

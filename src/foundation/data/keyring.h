@@ -2,6 +2,7 @@
 // Database passwords kept in the desktop's keyring (the Secret Service on Linux
 // desktops, the credential store on Windows) instead of the configuration file.
 // The program uses the system keyring; tests install a keyring of their own.
+#include <QHash>
 #include <QString>
 
 namespace bv {
@@ -21,8 +22,14 @@ Keyring &keyring();
 // nullptr goes back to the system keyring.
 Keyring *setKeyring(Keyring *replacement);
 
-// Tells the user, once in a run, that no keyring service answered and the
-// password stays in the configuration file as before.
-void noteKeyringUnavailable();
+// Passwords typed in this run because the keyring did not answer, by entry;
+// forgotten when another keyring is installed.
+QHash<QString, QString> &passwordsTypedThisRun();
+
+class ConnectionConfig;
+
+// Tells the user, once (the configuration keeps that it was said), that no
+// keyring service answered and the password stays in the configuration file.
+void noteKeyringUnavailable(ConnectionConfig &config);
 
 }  // namespace bv
