@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <algorithm>
 #include <utility>
 
@@ -65,7 +66,8 @@ abadiha::abadiha(QWidget *parent) : BrowserFrame(QStringLiteral("abadiha"), QStr
     N13 = item(QStringLiteral("تغيير نام شهرستان"), Needs::Edit, [this] { renameListedCounty(); }, N5);
 
     // The import area.
-    DBGrid2 = new BrowserGrid(this);
+    sheet = new report::SheetModel(this);
+    DBGrid2 = report::sheetView(sheet, this);
     cnt2 = new QLabel(QStringLiteral("0"), this);
     ProgressBar1 = new QProgressBar(this);
     BitBtn2 = pushButton(QStringLiteral("Browse Excel..."), this, [this] { browseExcel(); });
@@ -159,30 +161,20 @@ void abadiha::exportList()
 
 void abadiha::browseExcel()
 {
-    sheet_.reset();
-    DBGrid2->setRows({});
+    // The sheet shown is let go first: a large one is never held twice.
+    sheet->setTable({});
     cnt2->setText(QStringLiteral("0"));
     const QString path = ui().openFileName(QStringLiteral("Browse Excel..."),
                                            QStringLiteral("Excel 2003 (*.xls);;Excel 2007 (*.xlsx);;All Files(*.*)"));
     if (path.isEmpty())
         return;
-    sheet_ = readSheet(path, QStringLiteral("Sheet1"));
-    if (!sheet_) {
+    std::optional<SheetTable> read = readSheet(path, QStringLiteral("Sheet1"));
+    if (!read) {
         ui().message(sheetReadError, MessageKind::Error);
         return;
     }
-    ResultSet shown;
-    shown.columns = sheet_->columns;
-    for (const QStringList &row : sheet_->rows) {
-        QVariantList values;
-        for (const QString &cell : row)
-            values << cell;
-        shown.rows.push_back(std::move(values));
-    }
-    DBGrid2->setRows(std::move(shown));
-    for (int c = 0; c < sheet_->columns.size(); ++c)
-        DBGrid2->setColumnWidth(c, 100);
-    cnt2->setText(QString::number(sheet_->rows.size()));
+    cnt2->setText(QString::number(read->rows.size()));
+    sheet->setTable(std::move(*read));
     ProgressBar1->reset();
 }
 
@@ -190,15 +182,16 @@ void abadiha::replaceFromSheet()
 {
     const bool confirmed = ui().question(
         QStringLiteral("اين عمل ممکن است دقايقي بطول انجامد و اطلاعات قبلي حذف و اطلاعات اکسل جايگزين مي گردد. آيا براي ادامه عمليات اطمينان داريد؟"));
-    if (!sheet_ || sheet_->columns.size() != villageColumns().size()) {
+    const SheetTable &read = sheet->table();
+    if (read.columns.size() != villageColumns().size()) {
         ui().message(columnCountError, MessageKind::Error);
         return;
     }
     if (!confirmed)
         return;
-    ProgressBar1->setRange(0, std::max<int>(1, int(sheet_->rows.size())));
+    ProgressBar1->setRange(0, std::max<int>(1, int(read.rows.size())));
     ProgressBar1->setValue(0);
-    const QString error = replaceVillages(dm().main(), *sheet_, [this](int done) {
+    const QString error = replaceVillages(dm().main(), read, [this](int done) {
         if (done % 500 == 0)
             ProgressBar1->setValue(done);
     });

@@ -2,6 +2,7 @@
 // The village browser: search, register, edit, delete, the county rename, the
 // spreadsheet export and the replace-from-spreadsheet import. Entry windows
 // use it as a village picker through pickVillage().
+#include "ExcelImport.h"
 #include "browserframe.h"
 #include "villages.h"
 #include "window_parts.h"
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QProgressBar;
+class QTableView;
 
 namespace bv {
 
@@ -48,7 +50,8 @@ public:
     QMenu *N5;
     QAction *N13;
     QPushButton *Excel_btn;
-    BrowserGrid *DBGrid2;
+    QTableView *DBGrid2;          // the sheet read, shown from the model that holds it
+    report::SheetModel *sheet;
     QLabel *cnt2;
     QProgressBar *ProgressBar1;
     QPushButton *BitBtn2, *ins_btn;
@@ -58,7 +61,6 @@ protected:
 
 private:
     Village currentVillage() const;
-    std::optional<SheetTable> sheet_;
     bool picking_ = false;
     std::optional<Village> picked_;
 };

@@ -52,19 +52,25 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
     return table_.columns.value(section);
 }
 
+QTableView *sheetView(SheetModel *model, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setModel(model);
+    // Rows of one height: the grid never measures a million of them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setDefaultSectionSize(100);
+    return view;
+}
+
 ExcelImport::ExcelImport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExcelImport"));
     setWindowTitle(QStringLiteral("ExcelImport"));
     setLayoutDirection(Qt::RightToLeft);
-    grid = new QTableView(this);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sheet = new SheetModel(this);
-    grid->setModel(sheet);
-    // Rows of one height: the grid never measures a million of them.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setDefaultSectionSize(100);
+    grid = sheetView(sheet, this);
     cnt = new QLabel(QStringLiteral("0"), this);
     progress = new QProgressBar(this);
     search_btn = pushButton(QStringLiteral("جستجو"), this, [this] { load(path_); });

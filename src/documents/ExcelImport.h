@@ -30,6 +30,10 @@ private:
     SheetTable table_;
 };
 
+// A grid over `model` that never measures its rows: each row one height,
+// each column 100 pixels until the person widens it.
+QTableView *sheetView(SheetModel *model, QWidget *parent);
+
 class ExcelImport : public QDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 #include "grid_rows.h"
 #include "pages.h"
 #include "sample.h"
+
+#include <QTableView>
 #include "widgets.h"
 #include "windows.h"
 
@@ -336,7 +338,9 @@ TEST_P(AbadihaTest, ImportingASheetAndTheMessagesOfBadSheets)
     user().files.push_back(writeBook(dir, "v.xlsx", rows));
     w.BitBtn2->click();
     EXPECT_EQ(w.cnt2->text(), "2");
-    EXPECT_EQ(w.DBGrid2->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid2->model()->data(w.DBGrid2->model()->index(1, villageColumns().indexOf("rosta"))).toString(),
+              QStringLiteral("فرفهان"));
 
     // No, then yes.
     w.ins_btn->click();

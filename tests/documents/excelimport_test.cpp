@@ -1,5 +1,6 @@
 #include "ExcelImport.h"
 #include "scripted.h"
+#include "sheetxml.h"
 #include "spreadsheetreader.h"
 #include "windows.h"
 
@@ -232,6 +233,42 @@ TEST(SpreadsheetReader, AnOversizedPartIsRefusedByItsRecordedSizeBeforeItIsInfla
     // An oversized table of texts is not taken for a missing one.
     EXPECT_FALSE(readSheet(
         rawWorkbook(dir, "strings.xlsx", rows, 0, ZipEntry{"xl/sharedStrings.xml", strings, quint64(1) << 30})));
+}
+
+TEST(SpreadsheetReader, ElementsNestedDeeperThanAWorkbookNeedsAreRefusedWithoutHoldingThem)
+{
+    QTemporaryDir dir;
+    constexpr int depth = 2000000;
+    const QByteArray deep = QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    const QByteArray heading = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>cod</t></is></c></row>";
+    const QString inSheet = rawWorkbook(dir, "sheet.xlsx", heading + "<row r=\"2\">" + deep + "</row>");
+    const QString inTexts =
+        rawWorkbook(dir, "texts.xlsx", heading, 0, ZipEntry{"xl/sharedStrings.xml", "<sst><si>" + deep + "</si></sst>"});
+    const QString inWorkbook = dir.filePath("workbook.xlsx");
+    writeZip(inWorkbook, {{"xl/workbook.xml", "<workbook>" + deep + "</workbook>"},
+                          {"xl/_rels/workbook.xml.rels", "<Relationships/>"},
+                          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + heading + "</sheetData></worksheet>"}});
+
+    const bool measured = resetMemoryPeak();
+    const qint64 before = memoryKb("VmRSS");
+    for (const QString &path : {inSheet, inTexts, inWorkbook}) {
+        QString error;
+        EXPECT_FALSE(readSheet(path, QStringLiteral("Sheet1"), &error)) << path.toStdString();
+        EXPECT_TRUE(error.endsWith(SheetXml::tooDeepMessage())) << error.toStdString();
+    }
+    // The small parts are read whole (14 MB here, twice that as text); the
+    // open elements, kept, would take hundreds.
+    if (measured) {
+        EXPECT_LT(memoryKb("VmHWM") - before, 64 * 1024) << "the reader grew by more than 64 MB";
+    }
+
+    // A cell nested as deep as a sheet may be is read.
+    const QByteArray nested = QByteArray("<x>").repeated(SheetXml::maxDepth - 8) + "<t>deep</t>" +
+                              QByteArray("</x>").repeated(SheetXml::maxDepth - 8);
+    const auto table = readSheet(rawWorkbook(dir, "fine.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" +
+                                                                   nested + "</is></c></row>"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columns, QStringList{"deep"});
 }
 
 TEST(SpreadsheetReader, TextsNumbersAndPlacesReadAsTheSheetShowsThem)

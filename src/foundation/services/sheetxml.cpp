@@ -45,6 +45,11 @@ char32_t entity(QByteArrayView name)
 
 }  // namespace
 
+QString SheetXml::tooDeepMessage()
+{
+    return QStringLiteral("ساختار اين فايل بيش از اندازه تو در تو است و فايل اكسل سالم نيست");
+}
+
 SheetXml::SheetXml(Source source) : source_(std::move(source))
 {
 }
@@ -226,8 +231,11 @@ SheetXml::Token SheetXml::element(qsizetype end)
     if (open_.empty() && rootSeen_)
         return fail(QStringLiteral("a second root element"));
     rootSeen_ = true;
-    if (!selfClosing_)
+    if (!selfClosing_) {
+        if (open_.size() >= size_t(maxDepth))
+            return fail(tooDeepMessage());
         open_.emplace_back(qualified.data(), size_t(qualified.size()));
+    }
     name_ = localName(qualified);
     attributes_ = tag.sliced(nameEnd);
     return Token::Start;

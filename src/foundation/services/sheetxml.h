@@ -3,7 +3,8 @@
 // attributes and text, over bytes that arrive in chunks, so a worksheet of a
 // million cells is read without holding the whole part or building a node per
 // token. It checks what a broken or truncated part shows (unbalanced or
-// mismatched tags, an end inside a tag, an unknown entity); DTDs are skipped.
+// mismatched tags, an end inside a tag, an unknown entity) and refuses a part
+// nested deeper than a workbook needs; DTDs are skipped.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -36,6 +37,12 @@ public:
     bool appendText(QString &out);
 
     QString error() const { return error_; }
+    // A worksheet nests about seven deep (worksheet, sheetData, row, c, is, r,
+    // t), its extensions a few more; a part nested far deeper is no workbook,
+    // and holding each open element of millions would take gigabytes.
+    static constexpr int maxDepth = 64;
+    // The refusal of elements nested deeper than that.
+    static QString tooDeepMessage();
     bool sourceFailed() const { return sourceFailed_; }
 
 private:

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <freexl.h>
 #include <unzip.h>
 
@@ -334,6 +335,27 @@ QString cellText(CellType type, bool inlineText, const QString &value, const std
     return numberText(value);
 }
 
+// Walks the elements of a small part (the workbook, its relations) until
+// `visit` takes one; false, having stopped, when the part nests deeper than a
+// workbook does.
+bool walkElements(const QByteArray &part, const std::function<bool(const QXmlStreamReader &)> &visit)
+{
+    int depth = 0;
+    for (QXmlStreamReader xml(part); !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > SheetXml::maxDepth)
+                return false;
+            if (visit(xml))
+                return true;
+            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 std::optional<SheetTable> readXlsx(const QString &path, const QString &sheet, QString *error)
 {
     Zip zip(path);
@@ -348,24 +370,29 @@ std::optional<SheetTable> readXlsx(const QString &path, const QString &sheet, QS
         return std::nullopt;
     }
     QString relId;
-    for (QXmlStreamReader xml(workbook); !xml.atEnd();) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet") &&
-            xml.attributes().value(QLatin1String("name")).compare(sheet, Qt::CaseInsensitive) == 0) {
-            for (const QXmlStreamAttribute &a : xml.attributes())
-                if (a.name() == QLatin1String("id"))
-                    relId = a.value().toString();
-            break;
-        }
+    const bool nestedAsAWorkbook = walkElements(workbook, [&](const QXmlStreamReader &xml) {
+        if (xml.name() != QLatin1String("sheet") ||
+            xml.attributes().value(QLatin1String("name")).compare(sheet, Qt::CaseInsensitive) != 0)
+            return false;
+        for (const QXmlStreamAttribute &a : xml.attributes())
+            if (a.name() == QLatin1String("id"))
+                relId = a.value().toString();
+        return true;
+    });
+    QString target;
+    const bool relationsNested = walkElements(rels, [&](const QXmlStreamReader &xml) {
+        if (xml.name() != QLatin1String("Relationship") || xml.attributes().value(QLatin1String("Id")) != relId)
+            return false;
+        target = xml.attributes().value(QLatin1String("Target")).toString();
+        return true;
+    });
+    if (!nestedAsAWorkbook || !relationsNested) {
+        fail(error, SheetXml::tooDeepMessage());
+        return std::nullopt;
     }
     if (relId.isEmpty()) {
         fail(error, QStringLiteral("no sheet \"%1\"").arg(sheet));
         return std::nullopt;
-    }
-    QString target;
-    for (QXmlStreamReader xml(rels); !xml.atEnd();) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship") &&
-            xml.attributes().value(QLatin1String("Id")) == relId)
-            target = xml.attributes().value(QLatin1String("Target")).toString();
     }
     if (target.startsWith(QLatin1Char('/')))
         target = target.mid(1);
