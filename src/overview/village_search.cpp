@@ -18,11 +18,17 @@ bool onlyDigits(const QString &text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QStringList searchedTables()
+// The tables searched, the registry first, each with the page whose view
+// right lets the user search it (none for the registry, which every entry
+// window reads).
+struct Searched {
+    QString table, pageKey;
+};
+std::vector<Searched> searchedTables()
 {
-    QStringList tables{registryTable};
+    std::vector<Searched> tables{{registryTable, {}}};
     for (const Source &s : sources())
-        tables << s.table;
+        tables.push_back({s.table, s.pageKey});
     return tables;
 }
 }  // namespace
@@ -33,15 +39,17 @@ SearchStatement searchStatement(const Dialect &dialect, const QString &typed, co
     if (pattern.isEmpty())
         return {};
     const QString column = onlyDigits(normalizeInput(typed)) ? QStringLiteral("cod") : QStringLiteral("rosta");
-    const QStringList tables = searchedTables();
+    const std::vector<Searched> tables = searchedTables();
     QStringList parts;
     QVariantList values;
-    for (int i = 0; i < tables.size(); ++i) {
-        const QString &t = tables[i];
+    for (int i = 0; i < int(tables.size()); ++i) {
+        const QString &t = tables[size_t(i)].table;
         const Dialect::PartSearchSql part = partSearchOf(dialect, t, column);
         Conditions c(dialect);
         c.fixed(part.expression + QStringLiteral(" like ?"), {pattern});
         addCountyScope(c, user, t + QStringLiteral(".city"));
+        if (!tables[size_t(i)].pageKey.isEmpty())
+            addPageScope(c, user, tables[size_t(i)].pageKey);
         // The first rows found: the engine stops there without reading every
         // match; the rows of one village become one when they are gathered.
         const QString rows = QStringLiteral("SELECT %1 AS source, %2.city, %2.bakhsh, %2.dehestan, %2.rosta, %2.cod FROM %2%3%4")

@@ -1,7 +1,8 @@
 #pragma once
 // Finding a village by part of its name or code: in the village registry and
 // in the village names the contract tables store (a village may have
-// contracts but no registry row), within the user's counties. One statement
+// contracts but no registry row), within the user's counties and the records
+// whose page the user may view. One statement
 // reads every table through its part search; the rows are then gathered into
 // villages by the matching rule. No widgets.
 #include "db.h"

@@ -130,9 +130,15 @@ qint64 addEvent(const Db &db, qint64 camera, const CameraEvent &event)
          event.pic.isNull() ? QByteArray("") : event.pic});
 }
 
-void deleteEvent(const Db &db, qint64 event)
+bool deleteEvent(const Db &db, qint64 event, const QString &cod, const QString &user)
 {
-    db.exec(QStringLiteral("DELETE FROM dorbin_pic WHERE id = ?"), {event});
+    bool found = false;
+    db.transaction([&] {
+        found = db.exec(QStringLiteral("DELETE FROM dorbin_pic WHERE id = ?"), {event}).numRowsAffected() > 0;
+        if (found)
+            writeLog(db, user, logLine(QStringLiteral(" حذف سابقه دوربين "), cod, user));
+    });
+    return found;
 }
 
 std::optional<StoredAttachment> eventDocument(const Db &db, qint64 event)

@@ -53,7 +53,9 @@ struct CameraEvent {
     QByteArray pic;
 };
 qint64 addEvent(const Db &db, qint64 camera, const CameraEvent &event);
-void deleteEvent(const Db &db, qint64 event);
+// Deletes an event with its document and logs it against the instrument's
+// code `cod`; false, with nothing written, when the event was already gone.
+bool deleteEvent(const Db &db, qint64 event, const QString &cod, const QString &user);
 // An event's document, described by the event's remarks; nullopt when the
 // event is gone or has no document.
 std::optional<StoredAttachment> eventDocument(const Db &db, qint64 event);

@@ -151,12 +151,20 @@ void dorbin_src::openEvent()
     });
 }
 
+void dorbin_src::applyRights(const PageRights &rights)
+{
+    BrowserFrame::applyRights(rights);
+    N7->setEnabled(rights.remove);
+}
+
 void dorbin_src::deleteEvent()
 {
     const QVariant id = DBGrid2->currentId();
-    if (!id.isValid() || !ui().question(QStringLiteral("آيا اين سابقه حذف شود؟")))
+    if (!id.isValid() || !allowed(QStringLiteral("dorbin"), &PageRights::remove))
         return;
-    showingDbErrors([&] { survey::deleteEvent(dm().main(), id.toLongLong()); });
+    const QString cod = DBGrid1->currentValue(QStringLiteral("cod")).toString();
+    deleteShowing([&] { return survey::deleteEvent(dm().main(), id.toLongLong(), cod, session().karbar); },
+                  [] { return ui().question(QStringLiteral("آيا اين سابقه حذف شود؟")); });
     listEvents();
 }
 

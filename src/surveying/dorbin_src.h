@@ -12,6 +12,9 @@ class dorbin_src : public BrowserFrame {
 public:
     explicit dorbin_src(QWidget *parent = nullptr);
 
+    // The events' delete follows the delete right too.
+    void applyRights(const PageRights &rights) override;
+
     // Opening from the survey browser of size `browser`: rights of "dorbin"
     // (without a row, or without the view right, the refusal and no window),
     // filter texts emptied, searched, shown modally. False when refused.
@@ -25,6 +28,7 @@ public:
     void listEvents();
     // A click on an event opens its document.
     void openEvent();
+    // The current event, behind the delete right, with its log row.
     void deleteEvent();
 
     FilterCheck *CheckBox1, *CheckBox2;

@@ -113,11 +113,15 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     edit_btn = pushButton(QStringLiteral("ويرايش"), this, [this] { saveEdit(); });
     tamin_sal->setInputMask(QStringLiteral("0000"));
     peymankar->setEnabled(false);
-    // Village captions rewrite the Arabic kaf of their column in the registry.
+    // Village captions rewrite the Arabic kaf of their column in the registry,
+    // for a clerk who may edit the registry.
     for (QComboBox *name : {city, bakhsh, dehestan, rosta})
         connect(f.captionOf(name), &ClickLabel::clicked, this, [column = name->objectName()] {
-            if (ui().question(QStringLiteral("نام ها در فهرست آبادي ها يکسان سازي شود؟")))
-                showingDbErrors([&] { survey::normaliseNames(dm().main(), column); });
+            showingDbErrors([&] {
+                if (checkRight(dm().main(), session(), QStringLiteral("abadiha"), &PageRights::edit)
+                    && ui().question(QStringLiteral("نام ها در فهرست آبادي ها يکسان سازي شود؟")))
+                    survey::normaliseNames(dm().main(), column);
+            });
         });
     auto *contractorRow = rowOf({Label40, Label41, Label51, stretch, ins_btn, edit_btn});
     auto *columns = new QGridLayout;

@@ -246,6 +246,24 @@ TEST_P(VillageFileTest, TheSearchFindsRegistryAndContractVillagesWhicheverLetter
     EXPECT_EQ(findVillages(db(), sample::fileVillage, arak).hits.size(), 1u);
 }
 
+TEST_P(VillageFileTest, TheSearchReadsOnlyTheRecordsTheUserMayView)
+{
+    // Only a registration job knows this village: a clerk of its county finds it
+    // with the view right of registration alone.
+    const QString typed = QStringLiteral("سرخ قد");
+    const Session registryOnly = clerk("nosabt", {QStringLiteral("اراک")}, {"naghshe", "borvinat"});
+    EXPECT_TRUE(findVillages(db(), typed, registryOnly).hits.empty());
+    const Session noView = clerk("sabtnoview", {QStringLiteral("اراک")}, {});
+    grant(noView.prsId, {"sabt"}, {true, true, true, false});
+    EXPECT_TRUE(findVillages(db(), typed, noView).hits.empty());
+    const Session registrar = clerk("sabtview", {QStringLiteral("اراک")}, {"sabt"});
+    ASSERT_EQ(findVillages(db(), typed, registrar).hits.size(), 1u);
+    EXPECT_EQ(findVillages(db(), typed, registrar).hits[0].place.rosta, sample::contractsOnlyVillage);
+    // The registry's villages stay found by everyone of the county.
+    EXPECT_EQ(findVillages(db(), sample::fileVillage, registryOnly).hits.size(), 1u);
+    EXPECT_EQ(findVillages(db(), sample::fileVillage, noView).hits.size(), 1u);
+}
+
 TEST_P(VillageFileTest, TheSearchFollowsEveryWriteOfTheTables)
 {
     // A database made before the search: the builder adds it with the rows stored.

@@ -5,11 +5,13 @@
 #include "attachment_window.h"
 #include "browsergrid.h"
 #include "filters.h"
+#include "naghshe_ins.h"
 #include "naghshe_search.h"
 #include "naghshe_src.h"
 #include "peymankar_list.h"
 #include "sample.h"
 #include "spreadsheetreader.h"
+#include "widgets.h"
 #include "windows.h"
 
 #include <QComboBox>
@@ -62,6 +64,34 @@ protected:
     qint64 clerk = 0;
     QString county;
 };
+
+TEST_P(BrowserRightsTest, AVillageCaptionRewritesTheRegistryOnlyWithTheRegistrysEditRight)
+{
+    const QString arabic = QStringLiteral("كوشك");
+    db().exec("UPDATE abadiha SET rosta = ? WHERE id = (SELECT MIN(id) FROM abadiha)", {arabic});
+    const auto arabicNames = [&] { return db().scalar("SELECT COUNT(*) FROM abadiha WHERE rosta = ?", {arabic}).toInt(); };
+    naghshe_ins &w = windows::get<naghshe_ins>();
+    ClickLabel *caption = nullptr;
+    for (ClickLabel *label : w.findChildren<ClickLabel *>())
+        if (label->text() == QStringLiteral("روستا"))
+            caption = label;
+    ASSERT_TRUE(caption);
+
+    // The clerk views the registry but may not edit it.
+    saveRights(db(), clerk, {{"naghshe", {true, true, false, true}}, {"abadiha", {false, false, false, true}}});
+    user().answers.push_back(true);
+    emit caption->clicked();
+    EXPECT_EQ(user().messageTexts(), QStringList{noAccessMessage});
+    EXPECT_TRUE(user().questions.isEmpty());
+    EXPECT_EQ(arabicNames(), 1);
+
+    saveRights(db(), clerk, {{"naghshe", {true, true, false, true}}, {"abadiha", {false, true, false, true}}});
+    user().clear();
+    user().answers.push_back(true);
+    emit caption->clicked();
+    EXPECT_EQ(user().questions.size(), 1);
+    EXPECT_EQ(arabicNames(), 0);
+}
 
 TEST_P(BrowserRightsTest, SystemExportHoldsOnlyTheClerksCounties)
 {

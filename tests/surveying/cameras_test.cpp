@@ -240,6 +240,8 @@ TEST_P(CamerasTest, EventsWithAndWithoutDocuments)
     EXPECT_TRUE(user().opened[0].endsWith(".pdf"));
 
     // Deleting an event asks first.
+    w.applyRights(*pageRights(db(), 1, "dorbin"));
+    user().clear();
     user().answers.push_back(false);
     w.N7->trigger();
     EXPECT_EQ(events(id), 2);
@@ -248,6 +250,20 @@ TEST_P(CamerasTest, EventsWithAndWithoutDocuments)
     w.N7->trigger();
     EXPECT_EQ(events(id), 1);
     EXPECT_EQ(w.DBGrid2->rowCount(), 1);
+    EXPECT_EQ(user().lastMessage(), QStringLiteral("حذف شد"));
+    EXPECT_EQ(logRows(QStringLiteral(" حذف سابقه دوربين 5005 admin")), 1);
+
+    // Only with the delete right: the item follows it, and the right is read again when it runs.
+    grant(1, 1, 0, 1);
+    w.applyRights(*pageRights(db(), 1, "dorbin"));
+    EXPECT_FALSE(w.N7->isEnabled());
+    user().clear();
+    ASSERT_TRUE(test::selectRow(*w.DBGrid2, "cmt", QStringLiteral("کاليبراسيون")));
+    user().answers.push_back(true);
+    w.deleteEvent();
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("شما دسترسي به اين صفحه را نداريد")});
+    EXPECT_EQ(events(id), 1);
+    EXPECT_EQ(logRows(QStringLiteral("حذف سابقه دوربين")), 1);
 }
 
 TEST_P(CamerasTest, BrowserOpensWithTheViewRightAndFilters)

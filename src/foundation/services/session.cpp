@@ -39,6 +39,14 @@ void addCountyScope(Conditions &conditions, const Session &user, const QString &
     conditions.fixed(column + QStringLiteral(" IN (SELECT cmt FROM dastrasi2 WHERE user_id = ?)"), {user.prsId});
 }
 
+void addPageScope(Conditions &conditions, const Session &user, const QString &pageKey)
+{
+    // The first access row counts, as pageRights() reads it.
+    conditions.fixed(QStringLiteral("EXISTS (SELECT 1 FROM dastrasi WHERE id = (SELECT MIN(id) FROM dastrasi "
+                                    "WHERE prs_id = ? AND page_name = ?) AND namayesh <> 0)"),
+                     {user.prsId, pageKey});
+}
+
 bool confirmDeletePassword(const Db &db)
 {
     const QString stored = lookupFirst(db, QStringLiteral("رمز حذف"));

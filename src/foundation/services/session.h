@@ -40,6 +40,10 @@ bool checkRight(const Db &db, const Session &user, const QString &pageKey, bool 
 // level is "admin". A user without counties sees nothing.
 void addCountyScope(Conditions &conditions, const Session &user, const QString &column = QStringLiteral("city"));
 
+// Limits a search to a user whose access row of `pageKey` has the view right,
+// as the rights stand when the statement runs: for anyone else it finds nothing.
+void addPageScope(Conditions &conditions, const Session &user, const QString &pageKey);
+
 // Asks for the delete password and compares it with the first registered item
 // of its lookup list, both normalised as typed text. A cancelled box never
 // authorises a deletion.
