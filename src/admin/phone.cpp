@@ -2,6 +2,7 @@
 
 #include "browsergrid.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "phonebook.h"
 #include "widgets.h"
@@ -26,6 +27,9 @@ phone::phone(QWidget *parent) : QDialog(parent)
     tel = new QLineEdit(this);
     setDigitsBox(tel);
     cmt = new QLineEdit(this);
+    for (const auto &[box, column] : {std::pair<QWidget *, QString>{name, QStringLiteral("name")},
+                                      {tel, QStringLiteral("tel")}, {cmt, QStringLiteral("cmt")}})
+        limitToColumn(box, QStringLiteral("phone"), column);
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerEntry(); });
     search_by = new QComboBox(this);
     search_by->addItems({QStringLiteral("نام"), QStringLiteral("تلفن"), QStringLiteral("شرح")});

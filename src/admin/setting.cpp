@@ -2,6 +2,7 @@
 
 #include "browsergrid.h"
 #include "dm.h"
+#include "entryform.h"
 #include "rowguard.h"
 #include "interaction.h"
 #include "lookupedit.h"
@@ -30,6 +31,7 @@ setting::setting(QWidget *parent) : QDialog(parent)
     component->addItems(lookupTitles());
     component->setCurrentIndex(-1);
     cmt = new QLineEdit(this);
+    limitToColumn(cmt, QStringLiteral("setting"), QStringLiteral("cmt"));
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerItem(); });
     DBGrid1 = new BrowserGrid(this);
     DBGrid1->setHiddenColumns({QStringLiteral("id")});

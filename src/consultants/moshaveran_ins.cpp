@@ -58,6 +58,7 @@ moshaveran_ins::moshaveran_ins(QWidget *parent) : QDialog(parent)
 
     estelam_name = new QListWidget(this);
     estelam_n = new QLineEdit(this);
+    limitToColumn(estelam_n, QStringLiteral("moshaveran_estelam"), QStringLiteral("edare"));
     SpeedButton1 = pushButton(QStringLiteral("+"), this, [this] { addOffice(); });
     auto *offices = new QGroupBox(this);
     auto *officeLayout = new QVBoxLayout(offices);

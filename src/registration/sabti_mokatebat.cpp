@@ -5,6 +5,7 @@
 #include "browsergrid.h"
 #include "dateedit.h"
 #include "dm.h"
+#include "entryform.h"
 #include "filters.h"
 #include "interaction.h"
 #include "lookuplists.h"
@@ -50,6 +51,10 @@ sabti_mokatebat::sabti_mokatebat(QWidget *parent) : QDialog(parent)
     typ = kindBox();
     post = new QLineEdit(this);
     mozo = new QLineEdit(this);
+    for (const auto &[box, column] : {std::pair<QWidget *, QString>{paper_no, QStringLiteral("paper_no")},
+                                      {taraf, QStringLiteral("taraf")}, {post, QStringLiteral("post")},
+                                      {mozo, QStringLiteral("mozo")}})
+        limitToColumn(box, QStringLiteral("sabti_mokatebat"), column);
     BitBtn1 = pushButton(QStringLiteral("ثبت"), this, [this] { addLetter(); });
 
     paper_no2 = new QLineEdit(this);

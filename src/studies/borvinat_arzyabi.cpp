@@ -3,6 +3,7 @@
 #include "browsergrid.h"
 #include "dateedit.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "listtext.h"
 #include "pages.h"
@@ -109,6 +110,7 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     }
     if (tarh || kind == EvaluationKind::Naghshe) {
         sayer = new QLineEdit(this);
+        limitToColumn(sayer, table_.table, QStringLiteral("sayer"));
         form->addRow(QStringLiteral("توضيحات"), sayer);
     }
     if (tarh || tafsili || kind == EvaluationKind::Naghshe) {
@@ -119,6 +121,7 @@ EvaluationWindow::EvaluationWindow(EvaluationKind kind, const QString &name, con
     }
     if (tarh || tafsili) {
         karshenas = new QLineEdit(this);
+        limitToColumn(karshenas, table_.table, QStringLiteral("karshenas"));
         form->addRow(QStringLiteral("کارشناس بررسي کننده"), karshenas);
         auto *box = new QGroupBox(QStringLiteral("کيفيت"), this);
         auto *row = new QHBoxLayout(box);

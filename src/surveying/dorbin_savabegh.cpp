@@ -3,6 +3,7 @@
 #include "cameras.h"
 #include "dateedit.h"
 #include "dm.h"
+#include "entryform.h"
 #include "interaction.h"
 #include "pages.h"
 #include "session.h"
@@ -25,6 +26,7 @@ dorbin_savabegh::dorbin_savabegh(QWidget *parent) : QDialog(parent)
     dat = new JalaliDateEdit(this);
     dat->setCaption(QStringLiteral("تاريخ"));
     cmt = new QLineEdit(this);
+    limitToColumn(cmt, QStringLiteral("dorbin_pic"), QStringLiteral("cmt"));
     sharh = new QPlainTextEdit(this);
     Edit_filename = new QLineEdit(this);
     Edit_filename->setReadOnly(true);

@@ -41,6 +41,7 @@ naghshe_arzyabi::naghshe_arzyabi(QWidget *parent) : QDialog(parent)
     keifiyat->addItems(survey::qualityGrades());
     emtiyaz = new QLineEdit(this);
     sayer = new QLineEdit(this);
+    limitToColumn(sayer, QStringLiteral("naghshe_arzyabi"), QStringLiteral("sayer"));
     emtiyaz_sum = new QLabel(this);
     ins_btn = pushButton(QStringLiteral("ثبت"), this, [this] { registerRow(); });
     DBGrid1 = new BrowserGrid(this);

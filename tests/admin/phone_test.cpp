@@ -87,6 +87,18 @@ TEST_P(PhoneTest, SearchByTelephoneOrDescriptionAndNamelessRowsStayHidden)
     EXPECT_EQ(w.cnt->text(), "0");
 }
 
+TEST_P(PhoneTest, TextsLongerThanTheirColumnsNeverReachTheDatabase)
+{
+    phone &w = openedBook();
+    const QString pasted(400, QChar(0x0628));
+    enter(w, pasted, QString(80, QLatin1Char('9')), pasted);
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ثبت شد")});
+    const Row stored = db().rows("SELECT name, tel, cmt FROM phone").at(0);
+    EXPECT_EQ(stored.value("name").toString(), pasted.left(100));
+    EXPECT_EQ(stored.value("tel").toString(), QString(40, QLatin1Char('9')));
+    EXPECT_EQ(stored.value("cmt").toString(), pasted.left(150));
+}
+
 TEST_P(PhoneTest, DuplicateOrEmptyNameWritesNothing)
 {
     phone &w = openedBook();

@@ -81,6 +81,15 @@ TEST_P(SettingTest, ATitleListsTheTitlesContainingItWhileTheDuplicateCheckIsExac
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM setting").toInt(), 2);
 }
 
+TEST_P(SettingTest, AnItemLongerThanItsColumnNeverReachesTheDatabase)
+{
+    setting &w = openedSettings();
+    choose(w, QStringLiteral("گروه کاربري"));
+    registerItem(w, QString(300, QChar(0x0628)));
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ثبت شد")});
+    EXPECT_EQ(db().scalar("SELECT cmt FROM setting").toString(), QString(150, QChar(0x0628)));
+}
+
 TEST_P(SettingTest, EmptyItemOrTitleIsRefusedAndEnterRegisters)
 {
     setting &w = openedSettings();

@@ -181,6 +181,15 @@ TEST_P(ConsultantWindowTest, TheSameJobInAnotherDistrictIsADuplicate)
     EXPECT_EQ(jobs(), 2);
 }
 
+TEST_P(ConsultantWindowTest, AnOfficeTypedPastItsColumnIsKeptToIt)
+{
+    moshaveran_ins &w = typeJob(0);
+    w.estelam_n->setText(QString(200, QChar(0x0645)));
+    w.addOffice();
+    ASSERT_TRUE(w.registerJob()) << user().lastMessage().toStdString();
+    EXPECT_EQ(offices(db().scalar("SELECT id FROM moshaveran").toLongLong()), QStringList{QString(150, QChar(0x0645))});
+}
+
 TEST_P(ConsultantWindowTest, OfficesAddedTwiceAreStoredOnceAndEditStoresThemAsTicked)
 {
     moshaveran_ins &w = typeJob(0);

@@ -100,6 +100,20 @@ TEST_P(LettersTest, OpensOnTheJobsLettersWithEmptyInputsAndTodaysDates)
     EXPECT_EQ(shownColumn(*w.DBGrid1, "paper_no"), QStringList{"1"});
 }
 
+TEST_P(LettersTest, TextsTypedPastTheirColumnsAreKeptToThem)
+{
+    sabti_mokatebat &w = window(job);
+    type(w, QString(80, QLatin1Char('7')), QString(300, QChar(0x0645)), QString(300, QChar(0x0637)));
+    w.post->setText(QString(300, QChar(0x062F)));
+    w.addLetter();
+    ASSERT_EQ(letters("sabti_id = ?", {job}), 1) << user().lastMessage().toStdString();
+    const Row stored = db().rows("SELECT * FROM sabti_mokatebat WHERE sabti_id = ?", {job}).front();
+    EXPECT_EQ(stored["paper_no"].toString(), QString(50, QLatin1Char('7')));
+    EXPECT_EQ(stored["mozo"].toString(), QString(150, QChar(0x0645)));
+    EXPECT_EQ(stored["taraf"].toString(), QString(150, QChar(0x0637)));
+    EXPECT_EQ(stored["post"].toString(), QString(150, QChar(0x062F)));
+}
+
 TEST_P(LettersTest, NumberOfAnotherJobAsksAndAnIdenticalLetterIsRefusedWithoutAQuestion)
 {
     letter(other, "77/5", "1402/01/01", QStringLiteral("موضوع"), QStringLiteral("اداره ثبت اسناد"));

@@ -273,11 +273,20 @@ TEST_P(StudyEvaluationTest, RegisterAllReplacesTheRowsInOneTransaction)
     w.emtiyaz->setCurrentText("2,5");
     EXPECT_FALSE(w.registerAll(true));
     EXPECT_EQ(rows("borvinat_arzyabi_tarh", study), 4);
+    // A name typed past its column is kept to the column by its box.
+    w.emtiyaz->setCurrentText("1");
+    w.karshenas->setText(QString(60, QChar(0x0628)));
+    w.sayer->setText(QString(200, QChar(0x062A)));
+    ASSERT_TRUE(w.registerAll(false));
+    EXPECT_EQ(column("borvinat_arzyabi_tarh", "karshenas", study),
+              QStringList(4, QString(50, QChar(0x0628))));
+    EXPECT_EQ(column("borvinat_arzyabi_tarh", "sayer", study).front(), QString(150, QChar(0x062A)));
     if (GetParam() == Engine::PostgreSQL) {
         // The database refuses a name longer than its column half way: nothing changes.
-        w.emtiyaz->setCurrentText("1");
-        w.karshenas->setText(QString(60, QChar(0x0628)));
-        EXPECT_FALSE(w.registerAll(true));
+        EvaluationEntry tooLong;
+        tooLong.emtiyaz = "1";
+        tooLong.karshenas = QString(60, QChar(0x0628));
+        EXPECT_THROW(registerAllEvaluations(db(), EvaluationKind::Tarh, study, tooLong, true), DbError);
         EXPECT_EQ(rows("borvinat_arzyabi_tarh", study), 4);
         EXPECT_EQ(column("borvinat_arzyabi_tarh", "kol", study).count(QStringLiteral("مطالعات پايه")), 3);
     }

@@ -266,6 +266,23 @@ TEST_P(CamerasTest, EventsWithAndWithoutDocuments)
     EXPECT_EQ(logRows(QStringLiteral("حذف سابقه دوربين")), 1);
 }
 
+TEST_P(CamerasTest, AnEventRemarkTypedPastItsColumnIsKeptToIt)
+{
+    ASSERT_TRUE(enter(QStringLiteral("اراک"), QStringLiteral("لايکا"), "6006"));
+    const qint64 id = idOf(QStringLiteral("اراک"), "6006");
+    grant(1, 1, 1, 1);
+    dorbin_savabegh &h = windows::get<dorbin_savabegh>();
+    user().dialogs.push_back([&](QDialog &) {
+        h.dat->setDate("1401/02/03");
+        h.cmt->setText(QString(300, QChar(0x062A)));
+        EXPECT_TRUE(h.registerEvent()) << user().lastMessage().toStdString();
+        return 0;
+    });
+    ASSERT_TRUE(h.open(id));
+    EXPECT_EQ(db().scalar("SELECT cmt FROM dorbin_pic WHERE dorbin_id = ?", {QString::number(id)}).toString(),
+              QString(200, QChar(0x062A)));
+}
+
 TEST_P(CamerasTest, BrowserOpensWithTheViewRightAndFilters)
 {
     dorbin_src &w = browser();

@@ -145,10 +145,14 @@ TEST_P(EvaluationTest, WindowOffersItemAfterItemAndDeletesBackIntoTheInputs)
     EXPECT_EQ(w.emtiyaz_sum->text(), "6");
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 
+    // A remark typed past its column is kept to it.
+    w.sayer->setText(QString(400, QChar(0x062A)));
     w.emtiyaz->setText("15");
     // Enter in the score registers, once.
     QTest::keyClick(w.emtiyaz, Qt::Key_Return);
     EXPECT_EQ(rows(project), 2);
+    EXPECT_EQ(db().scalar("SELECT sayer FROM naghshe_arzyabi WHERE cmt = ?", {QStringLiteral("برداشت عوارض")}).toString(),
+              QString(150, QChar(0x062A)));
     w.emtiyaz->setText("abc");
     EXPECT_FALSE(w.registerRow());
     EXPECT_TRUE(user().lastMessage().contains(QStringLiteral("امتياز")));

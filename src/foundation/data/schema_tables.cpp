@@ -919,4 +919,10 @@ const Column *findColumn(const char *table, const char *column)
     return nullptr;
 }
 
+int textWidth(const char *table, const char *column)
+{
+    const Column *c = findColumn(table, column);
+    return c && c->type == ColType::NVarChar ? c->width : 0;
+}
+
 }  // namespace bv::schema

@@ -67,5 +67,8 @@ const Table *findTable(const char *name);
 // A column of `table` by name, both compared without regard to case; nullptr
 // when either is unknown.
 const Column *findColumn(const char *table, const char *column);
+// The characters a text column of `table` holds; 0 when it is unknown or not
+// a text of a set width.
+int textWidth(const char *table, const char *column);
 
 }  // namespace bv::schema

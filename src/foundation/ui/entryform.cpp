@@ -28,8 +28,7 @@ namespace {
 // The characters a text column holds; 0 when it is not a text of a set width.
 int columnWidth(const QString &table, const QString &column)
 {
-    const schema::Column *c = schema::findColumn(table.toLatin1().constData(), column.toLatin1().constData());
-    return c && c->type == schema::ColType::NVarChar ? c->width : 0;
+    return schema::textWidth(table.toLatin1().constData(), column.toLatin1().constData());
 }
 
 // Whether the column holds a number, or a code or year kept as text: its box
@@ -56,6 +55,13 @@ QLineEdit *lineOf(QWidget *box)
 }
 }  // namespace
 
+void limitToColumn(QWidget *box, const QString &table, const QString &column)
+{
+    if (QLineEdit *line = lineOf(box))
+        if (const int width = columnWidth(table, column); width > 0)
+            line->setMaxLength(width);
+}
+
 bool enteredByPerson(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -76,9 +82,8 @@ void EntryForm::bindBox(QWidget *box, const QString &column)
     if (holdsDigits(table_, column))
         setDigitsBox(box);
     // Amounts and dates keep their own masks and lengths.
-    if (QLineEdit *line = lineOf(box); line && !qobject_cast<JalaliDateEdit *>(box) && !qobject_cast<MonEdit *>(box))
-        if (const int width = columnWidth(table_, column); width > 0)
-            line->setMaxLength(width);
+    if (!qobject_cast<JalaliDateEdit *>(box) && !qobject_cast<MonEdit *>(box))
+        limitToColumn(box, table_, column);
 }
 
 QLineEdit *EntryForm::text(const QString &column)

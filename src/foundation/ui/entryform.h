@@ -26,6 +26,11 @@ class RowGuard;
 // window reactivated, or a list or picker closing over the field, is not.
 bool enteredByPerson(Qt::FocusReason reason);
 
+// Lets a text box (a line, or the line of an editable list) take no more than
+// `column` of `table` holds, as every box of an entry form does: a longer text
+// never reaches the database.
+void limitToColumn(QWidget *box, const QString &table, const QString &column);
+
 class EntryForm : public QObject {
     Q_OBJECT
 public:
