@@ -219,8 +219,9 @@ EvaluationResult registerEvaluation(const Db &db, EvaluationKind kind, qint64 st
         t.twoLevel ? QVariantList{study, text(e.kol), text(e.joz)} : QVariantList{study, text(e.cmt)};
     const QString check = t.twoLevel ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND kol = ? AND joz = ?")
                                      : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE borvinat_id = ? AND cmt = ?");
+    // The study's own key, which registering all of its items holds too.
     if (!insertUnlessDuplicate(
-            db, t.table, key, [&] { return db.scalar(check.arg(t.table), key).toInt() > 0; },
+            db, t.table, {study}, [&] { return db.scalar(check.arg(t.table), key).toInt() > 0; },
             [&] { db.exec(insertSql(t), rowValues(t, study, e, top, score)); }))
         result = {EvaluationOutcome::Duplicate, duplicateItemMessage};
     return result;
@@ -242,6 +243,8 @@ EvaluationResult registerAllEvaluations(const Db &db, EvaluationKind kind, qint6
         score = *read;
     }
     db.transaction([&] {
+        // A second clerk registering the same study waits, then replaces this set rather than adding to it.
+        lockKey(db, t.table, {study});
         db.exec(QStringLiteral("DELETE FROM %1 WHERE borvinat_id = ?").arg(t.table), {study});
         Statement insert = db.statement(insertSql(t));
         if (t.twoLevel) {

@@ -1,5 +1,7 @@
 #include "jalasat_guests.h"
 
+#include "rowguard.h"
+
 namespace bv::studies {
 
 namespace {
@@ -32,6 +34,12 @@ void insertGuest(const Db &db, qint64 study, const Guest &g)
              text(g.title)});
 }
 
+// The key two clerks adding the same guest at once both lock.
+QVariantList guestKey(qint64 study, const QString &org, const QString &shakhs)
+{
+    return {study, text(org), text(shakhs)};
+}
+
 }  // namespace
 
 Row studyRow(const Db &db, qint64 study)
@@ -55,14 +63,9 @@ QString attendance(const Db &db, qint64 study)
 
 bool addGuest(const Db &db, qint64 study, const Guest &guest)
 {
-    bool added = false;
-    db.transaction([&] {
-        if (repeated(db, study, guest.org, guest.shakhs))
-            return;
-        insertGuest(db, study, guest);
-        added = true;
-    });
-    return added;
+    return insertUnlessDuplicate(
+        db, QStringLiteral("jalasat"), guestKey(study, guest.org, guest.shakhs),
+        [&] { return repeated(db, study, guest.org, guest.shakhs); }, [&] { insertGuest(db, study, guest); });
 }
 
 int addEveryOffice(const Db &db, qint64 study, const QStringList &offices, const Guest &guest)
@@ -72,6 +75,7 @@ int addEveryOffice(const Db &db, qint64 study, const QStringList &offices, const
         for (const QString &office : offices) {
             Guest g = guest;
             g.org = office;
+            lockKey(db, QStringLiteral("jalasat"), guestKey(study, office, guest.shakhs));
             if (repeated(db, study, office, guest.shakhs))
                 continue;
             insertGuest(db, study, g);

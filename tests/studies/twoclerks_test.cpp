@@ -1,7 +1,9 @@
 // Two clerks on two connections edit the same study.
 #include "admin_fixture.h"
 #include "borvinat_ins.h"
+#include "borvinat_evaluation.h"
 #include "borvinat_side.h"
+#include "jalasat_guests.h"
 #include "m_shakhes.h"
 #include "rowguard.h"
 #include "secondclerk.h"
@@ -184,6 +186,70 @@ TEST_P(TwoClerksStudyTest, RegisterAllTwiceAtOnceLeavesOneSet)
     EXPECT_EQ(secondCount, 3);
     EXPECT_EQ(clerkB.scalar("SELECT COUNT(*) FROM shakhes WHERE borvinat_id = ?", {id}).toInt(), 3);
     EXPECT_EQ(clerkB.scalar("SELECT COUNT(*) FROM shakhes WHERE mojod = 2").toInt(), 3);
+}
+
+// Two clerks register all evaluation items of one study at once, or one of them
+// a single item meanwhile: the second waits, so the study ends with one set.
+TEST_P(TwoClerksStudyTest, RegisterAllEvaluationsTwiceAtOnceLeavesOneSet)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite lets one writer at a time in";
+    for (const char *item : {"a", "b", "c"})
+        db().exec("INSERT INTO arzyabi_naghshe (cmt) VALUES (?)", {QString::fromLatin1(item)});
+    const auto registerAll = [&](const Db &on, const QString &anjam) {
+        studies::EvaluationEntry entry;
+        entry.anjam = anjam;
+        studies::registerAllEvaluations(on, studies::EvaluationKind::Naghshe, id, entry);
+    };
+    for (const bool single : {false, true}) {
+        bv::test::SecondClerk other(database->params(), [](const Db &) {}, [&](const Db &b) {
+            if (single) {
+                studies::EvaluationEntry entry;
+                entry.cmt = "a";
+                entry.anjam = studies::notDone;
+                studies::registerEvaluation(b, studies::EvaluationKind::Naghshe, id, entry);
+            } else {
+                registerAll(b, studies::notDone);
+            }
+        });
+        bool waited = false;
+        db().transaction([&] {
+            registerAll(db(), studies::done);
+            waited = other.actNow(clerkB);
+        });
+        other.join();
+        EXPECT_EQ(other.error(), QString());
+        EXPECT_TRUE(waited) << single;
+        EXPECT_EQ(clerkB.scalar("SELECT COUNT(*) FROM borvinat_arzyabi_naghshe WHERE borvinat_id = ?", {id}).toInt(), 3)
+            << single;
+        EXPECT_EQ(clerkB.scalar("SELECT COUNT(*) FROM borvinat_arzyabi_naghshe WHERE cmt = 'a'").toInt(), 1) << single;
+    }
+}
+
+// Two clerks add the same office and expert to a study's meetings at once.
+TEST_P(TwoClerksStudyTest, TheSameGuestAddedTwiceAtOnceIsStoredOnce)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite lets one writer at a time in";
+    const studies::Guest guest{"1402/03/01", QStringLiteral("جهاد کشاورزي"), QStringLiteral("رضا اميني"), "1", {}};
+    for (const bool everyOffice : {false, true}) {
+        db().exec("DELETE FROM jalasat");
+        std::optional<bool> secondAdded;
+        bv::test::SecondClerk other(database->params(), [](const Db &) {}, [&](const Db &b) {
+            secondAdded = everyOffice ? studies::addEveryOffice(b, id, {guest.org}, guest) > 0
+                                      : studies::addGuest(b, id, guest);
+        });
+        bool waited = false;
+        db().transaction([&] {
+            EXPECT_TRUE(studies::addGuest(db(), id, guest));
+            waited = other.actNow(clerkB);
+        });
+        other.join();
+        EXPECT_EQ(other.error(), QString());
+        EXPECT_TRUE(waited) << everyOffice;
+        EXPECT_EQ(secondAdded, false) << everyOffice;
+        EXPECT_EQ(clerkB.scalar("SELECT COUNT(*) FROM jalasat WHERE borvinat_id = ?", {id}).toInt(), 1) << everyOffice;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoClerksStudyTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
