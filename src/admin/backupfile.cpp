@@ -55,6 +55,32 @@ QString pgDumpProgram()
     return best;
 }
 
+QStringList pgDumpArguments(const QString &file)
+{
+    return {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + file};
+}
+
+QProcessEnvironment pgDumpEnvironment(const ConnectionParams &params, QProcessEnvironment env)
+{
+    // Everything reaches pg_dump through the environment: the password never
+    // appears on a command line, and a database name is never read as options.
+    for (const char *name : {"PGSERVICE", "PGSERVICEFILE", "PGHOST", "PGHOSTADDR", "PGPORT", "PGOPTIONS"})
+        env.remove(QLatin1String(name));
+    if (!params.host.isEmpty())
+        env.insert(QStringLiteral("PGHOST"), params.host);
+    if (params.port > 0)
+        env.insert(QStringLiteral("PGPORT"), QString::number(params.port));
+    env.insert(QStringLiteral("PGUSER"), params.user);
+    env.insert(QStringLiteral("PGDATABASE"), params.database);
+    env.insert(QStringLiteral("PGPASSWORD"), params.password);
+    // Encrypted and checked as the connection is; unset, libpq's own default as for the connection.
+    if (!params.tlsMode.isEmpty())
+        env.insert(QStringLiteral("PGSSLMODE"), params.tlsMode);
+    if (!params.caFile.isEmpty())
+        env.insert(QStringLiteral("PGSSLROOTCERT"), params.caFile);
+    return env;
+}
+
 namespace {
 std::filesystem::path fsPath(const QString &path)
 {
@@ -97,23 +123,9 @@ bool postgresBackup(const Db &db, QTemporaryFile &part, QString *error)
         *error = QStringLiteral("pg_dump not found");
         return false;
     }
-    const QSqlDatabase h = db.handle();
-    // Everything reaches pg_dump through the environment: the password never
-    // appears on a command line, and a database name is never read as options.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"PGSERVICE", "PGSERVICEFILE", "PGHOST", "PGHOSTADDR", "PGPORT", "PGOPTIONS"})
-        env.remove(QLatin1String(name));
-    if (!h.hostName().isEmpty())
-        env.insert(QStringLiteral("PGHOST"), h.hostName());
-    if (h.port() > 0)
-        env.insert(QStringLiteral("PGPORT"), QString::number(h.port()));
-    env.insert(QStringLiteral("PGUSER"), h.userName());
-    env.insert(QStringLiteral("PGDATABASE"), h.databaseName());
-    env.insert(QStringLiteral("PGPASSWORD"), h.password());
     QProcess dump;
-    dump.setProcessEnvironment(env);
-    dump.start(program, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                         QStringLiteral("--file=") + part.fileName()});
+    dump.setProcessEnvironment(pgDumpEnvironment(*db.params(), QProcessEnvironment::systemEnvironment()));
+    dump.start(program, pgDumpArguments(part.fileName()));
     if (!dump.waitForStarted()) {
         *error = dump.errorString();
         return false;

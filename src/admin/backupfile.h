@@ -3,6 +3,8 @@
 // engine's own means. A failed backup leaves no file under the final name.
 #include "db.h"
 
+#include <QProcessEnvironment>
+
 namespace bv {
 
 // "tolvan" + year + "_" + month + "_" + day of a Jalali date "YYYY/MM/DD".
@@ -16,6 +18,14 @@ QString serverBackupPath(const QString &folder, const QString &fileName);
 // The pg_dump program: the one on the PATH, else the newest in the usual
 // install folders; empty when there is none.
 QString pgDumpProgram();
+
+// What pg_dump is given to back up the database `params` reach: the arguments
+// naming the file it writes, and `base` with the server, user, password,
+// database and the connection's TLS mode and certificate authority, so that
+// the backup is encrypted and checked as the connection is; no password ever
+// appears on its command line.
+QStringList pgDumpArguments(const QString &file);
+QProcessEnvironment pgDumpEnvironment(const ConnectionParams &params, QProcessEnvironment base);
 
 struct BackupResult {
     bool ok = false;

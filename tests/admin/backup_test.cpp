@@ -75,6 +75,43 @@ TEST(BackupName, PgDumpIsFoundOutsideThePathInTheVersionedInstallFolders)
     EXPECT_TRUE(found.endsWith("/bin/pg_dump")) << found.toStdString();
 }
 
+TEST(BackupName, PgDumpConnectsAsTheConnectionDoesWithNoPasswordOnItsCommandLine)
+{
+    ConnectionParams params;
+    params.engine = Engine::PostgreSQL;
+    params.host = "db.office.lan";
+    params.port = 5433;
+    params.database = "Borvinat";
+    params.user = "clerk";
+    params.password = "s3cret --file=/tmp/x";
+    params.tlsMode = "verify-full";
+    params.caFile = "/etc/office/office-ca.crt";
+    QProcessEnvironment inherited;
+    inherited.insert("PATH", "/usr/bin");
+    inherited.insert("PGSERVICE", "elsewhere");
+    inherited.insert("PGHOST", "other.lan");
+
+    const QProcessEnvironment env = pgDumpEnvironment(params, inherited);
+    EXPECT_EQ(env.value("PGSSLMODE"), "verify-full");
+    EXPECT_EQ(env.value("PGSSLROOTCERT"), "/etc/office/office-ca.crt");
+    EXPECT_EQ(env.value("PGHOST"), "db.office.lan");
+    EXPECT_EQ(env.value("PGPORT"), "5433");
+    EXPECT_EQ(env.value("PGUSER"), "clerk");
+    EXPECT_EQ(env.value("PGDATABASE"), "Borvinat");
+    EXPECT_EQ(env.value("PGPASSWORD"), params.password);
+    EXPECT_FALSE(env.contains("PGSERVICE"));
+    EXPECT_EQ(env.value("PATH"), "/usr/bin");
+    const QStringList arguments = pgDumpArguments("/backups/tolvan1402_06_13.part");
+    EXPECT_EQ(arguments, (QStringList{"--format=custom", "--no-password", "--file=/backups/tolvan1402_06_13.part"}));
+
+    // A connection without a mode leaves libpq's own default, as it did for the connection.
+    params.tlsMode.clear();
+    params.caFile.clear();
+    const QProcessEnvironment plain = pgDumpEnvironment(params, inherited);
+    EXPECT_FALSE(plain.contains("PGSSLMODE"));
+    EXPECT_FALSE(plain.contains("PGSSLROOTCERT"));
+}
+
 class BackupTest : public AdminTest {
 protected:
     void fillSample()

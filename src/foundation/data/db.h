@@ -113,6 +113,8 @@ public:
     bool isOpen() const;
     const Dialect &dialect() const;
     QSqlDatabase handle() const;
+    // What the connection was opened with; nullopt while it is closed.
+    const std::optional<ConnectionParams> &params() const { return params_; }
     const QString &connectionName() const { return name_; }
 
     // Runs one statement with positional "?" or named ":name" parameters. An
