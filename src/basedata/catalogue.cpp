@@ -4,6 +4,7 @@
 #include "dm.h"
 #include "interaction.h"
 #include "listtext.h"
+#include "rowguard.h"
 #include "widgets.h"
 
 #include <QAction>
@@ -190,11 +191,13 @@ void catalogue::deleteItem()
         return;
     for (const CatalogueField &field : table_.fields)
         showValue(field, DBGrid1->currentValue(QString::fromLatin1(field.column)));
-    if (!showingDbErrors([&] { removeCatalogueItem(dm().main(), table_, id.toLongLong()); }))
+    bool found = false;
+    if (!showingDbErrors([&] { found = removeCatalogueItem(dm().main(), table_, id.toLongLong()); }))
         return;
     showTotal();
-    if (table_.confirms)
-        ui().message(QStringLiteral("حذف شد"));
+    // A catalogue that says nothing of its deletes still says that another clerk deleted the row first.
+    if (table_.confirms || !found)
+        reportDelete(found);
     list();
 }
 

@@ -161,9 +161,10 @@ CatalogueAdd addCatalogueItem(const Db &db, const CatalogueTable &t, const Catal
     return result;
 }
 
-void removeCatalogueItem(const Db &db, const CatalogueTable &t, qint64 id)
+bool removeCatalogueItem(const Db &db, const CatalogueTable &t, qint64 id)
 {
-    db.exec(QStringLiteral("DELETE FROM ") + table(t) + QStringLiteral(" WHERE id = ?"), {id});
+    return db.exec(QStringLiteral("DELETE FROM ") + table(t) + QStringLiteral(" WHERE id = ?"), {id}).numRowsAffected()
+        > 0;
 }
 
 ResultSet catalogueRows(const Db &db, const CatalogueTable &t)

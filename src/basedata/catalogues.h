@@ -65,7 +65,8 @@ struct CatalogueAdd {
 // Registers a row unless a key input is empty, a number is unreadable or a row
 // with the same key exists; nothing is written in those cases.
 CatalogueAdd addCatalogueItem(const Db &db, const CatalogueTable &table, const CatalogueInputs &inputs);
-void removeCatalogueItem(const Db &db, const CatalogueTable &table, qint64 id);
+// False when another clerk had already deleted the row.
+bool removeCatalogueItem(const Db &db, const CatalogueTable &table, qint64 id);
 // The grid's rows: id and the entered columns.
 ResultSet catalogueRows(const Db &db, const CatalogueTable &table);
 // The sum of the maximum scores; 0 for an empty catalogue.

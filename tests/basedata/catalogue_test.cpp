@@ -1,5 +1,6 @@
 #include "accounts.h"
 #include "admin_fixture.h"
+#include "rowguard.h"
 #include "basedata_pages.h"
 #include "catalogue.h"
 #include "grid_rows.h"
@@ -115,6 +116,15 @@ TEST_P(CatalogueTest, DeletingAnItemLowersTheTotalByItsMaximumScore)
     EXPECT_EQ(w.edit("cmt")->text(), QStringLiteral("پوشش"));
     EXPECT_EQ(w.edit("emtiyaz")->text(), "2.5");
     EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+
+    // A row another clerk deleted after it was listed is not reported as deleted here.
+    ASSERT_TRUE(selectRow(*w.DBGrid1, "cmt", QStringLiteral("بايگاني")));
+    db().exec("DELETE FROM arzyabi WHERE cmt = ?", {QStringLiteral("بايگاني")});
+    user().clear();
+    w.deleteAction->trigger();
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
+    EXPECT_EQ(w.emtiyaz_sum->text(), "10");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 }
 
 TEST_P(CatalogueTest, ANonNumericScoreIsRefusedAndNothingIsWritten)
@@ -208,6 +218,14 @@ TEST_P(CatalogueTest, MapScalesWithPricesAndAReadOnlyGrid)
     EXPECT_TRUE(user().messages.empty());
     EXPECT_EQ(w.edit("khali_price")->text(), "1200000");
     EXPECT_EQ(rows(db(), "naghshe_meghyas"), 0);
+
+    // Saying nothing of its own deletes, it still says that another clerk deleted the row first.
+    enter(w, {{"scale", "2000"}, {"khali_price", "1"}, {"por_price", "1"}});
+    ASSERT_TRUE(selectRow(*w.DBGrid1, "scale", 2000));
+    db().exec("DELETE FROM naghshe_meghyas");
+    user().clear();
+    w.deleteAction->trigger();
+    EXPECT_EQ(user().messageTexts(), QStringList{alreadyDeletedMessage});
 }
 
 TEST_P(CatalogueTest, TheMenuChecksThePageKeyOfEveryItemButTheScales)
