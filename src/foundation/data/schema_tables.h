@@ -22,10 +22,15 @@ enum class ColType {
     DateTime,        // datetime without default
 };
 
+// What a text column holds: free text, or a number, code, year or phone
+// number kept as text, whose typed digits are stored in ASCII.
+enum class Text { Free, Digits };
+
 struct Column {
     const char *name;
     ColType type;
     int width = 0;  // characters, for NVarChar only
+    Text text = Text::Free;
 };
 
 struct Index {

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 
 namespace bv {
 
@@ -35,16 +34,10 @@ int columnWidth(const QString &table, const QString &column)
 // gives digits and separators in ASCII. Other text keeps them as typed.
 bool holdsDigits(const QString &table, const QString &column)
 {
-    static const QSet<QString> codes = {
-        "amel4_no", "cod",      "cod_karbari", "cod_sabti", "comp_eghtesadi_cod", "comp_no", "comp_shenase",
-        "darsad_inc", "eghtesadi_cod", "etebar_sal", "hesab_no", "jalase_no", "mobile", "moshaver_prot_no",
-        "nation",   "paper_no", "phone",       "prot_no",   "prot_tim",           "sh_no",   "taeid_paper_no",
-        "tamin_sal", "taminejtemaei", "tarh_cod", "tel", "x", "y", "zipcode"};
-    const QString name = column.toLower();
-    if (codes.contains(name))
-        return true;
-    const schema::Column *c = schema::findColumn(table.toLatin1().constData(), name.toLatin1().constData());
-    return c && c->type != schema::ColType::NVarChar && c->type != schema::ColType::NText;
+    const schema::Column *c = schema::findColumn(table.toLatin1().constData(), column.toLatin1().constData());
+    return c
+        && (c->text == schema::Text::Digits
+            || (c->type != schema::ColType::NVarChar && c->type != schema::ColType::NText));
 }
 
 QLineEdit *lineOf(QWidget *box)
