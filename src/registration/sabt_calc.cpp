@@ -2,23 +2,21 @@
 
 namespace bv::sabt {
 
-namespace {
-// Areas, counts and coefficients refuse grouping commas, so "1,2" is never 12.
-std::optional<Decimal> figure(const QString &text)
+Grouping groupingOf(Figure figure)
 {
-    return readDecimal(text, Grouping::Refused);
+    return figure == Figure::Measure ? Grouping::Refused : Grouping::Allowed;
 }
 
-// A price typed in rials may be grouped.
-std::optional<Decimal> price(const QString &text)
+namespace {
+std::optional<Decimal> read(const QString &text, Figure figure)
 {
-    return readDecimal(text, Grouping::Allowed);
+    return readDecimal(text, groupingOf(figure));
 }
 }  // namespace
 
 QString smallnessCoefficient(const QString &area)
 {
-    const std::optional<Decimal> a = figure(area);
+    const std::optional<Decimal> a = read(area, Figure::Measure);
     if (!a)
         return QStringLiteral("1");
     if (*a < 5)
@@ -34,7 +32,7 @@ QString smallnessCoefficient(const QString &area)
 
 std::optional<QString> densityCoefficient(const QString &parcels, const QString &area)
 {
-    std::optional<Decimal> n = figure(parcels), a = figure(area);
+    std::optional<Decimal> n = read(parcels, Figure::Count), a = read(area, Figure::Measure);
     if (!n || !a || a->isZero())
         return QStringLiteral("0");
     // d = n / a compared without dividing: n against the band times a, a > 0.
@@ -53,7 +51,7 @@ std::optional<QString> densityCoefficient(const QString &parcels, const QString 
 
 std::optional<Money> parcelAmount(const QString &parcels, Money unitPrice, const QString &difficulty)
 {
-    const std::optional<Decimal> n = figure(parcels), k = figure(difficulty);
+    const std::optional<Decimal> n = read(parcels, Figure::Count), k = read(difficulty, Figure::Measure);
     if (!n || !k)
         return std::nullopt;
     return (Decimal(unitPrice) * *n * *k).rounded(0).toMoney();
@@ -61,9 +59,11 @@ std::optional<Money> parcelAmount(const QString &parcels, Money unitPrice, const
 
 std::optional<Money> hectareAmount(const HectareFigures &f)
 {
-    const std::optional<Decimal> area = figure(f.area), base = price(f.basePrice), density = figure(f.density),
-                                 difficulty = figure(f.difficulty), regional = figure(f.regional),
-                                 smallness = figure(f.smallness);
+    const std::optional<Decimal> area = read(f.area, Figure::Measure), base = read(f.basePrice, Figure::Price),
+                                 density = read(f.density, Figure::Measure),
+                                 difficulty = read(f.difficulty, Figure::Measure),
+                                 regional = read(f.regional, Figure::Measure),
+                                 smallness = read(f.smallness, Figure::Measure);
     for (const std::optional<Decimal> *x : {&area, &base, &density, &difficulty, &regional, &smallness})
         if (!*x)
             return std::nullopt;

@@ -10,6 +10,12 @@
 
 namespace bv::sabt {
 
+// How a job's typed figures read, in these computations and at the save
+// alike: counts and rial prices may group their thousands ("1,200"); areas
+// and coefficients may not, so that "1,2" is never read as 12.
+enum class Figure { Count, Price, Measure };
+Grouping groupingOf(Figure figure);
+
 // By the area in hectares: "1.2" below 5, "1.15" below 10, "1.1" below 15,
 // "1.05" below 20, "1" from 20; "1" when the area cannot be read.
 QString smallnessCoefficient(const QString &area);

@@ -2,6 +2,7 @@
 
 #include "activitylog.h"
 #include "money.h"
+#include "sabt_calc.h"
 #include "schema_tables.h"
 
 #include <cstdint>
@@ -65,6 +66,16 @@ schema::ColType columnType(const QString &column)
     const schema::Column *c = schema::findColumn("sabti", column.toLatin1().constData());
     return c ? c->type : schema::ColType::NVarChar;
 }
+
+// How a numeric column's text reads, as the computations read it.
+Figure figureOf(const QString &column, schema::ColType type)
+{
+    if (type == schema::ColType::Int)
+        return Figure::Count;
+    if (type == schema::ColType::Money || hectarePrices().contains(column))
+        return Figure::Price;
+    return Figure::Measure;
+}
 }  // namespace
 
 const QStringList &jobColumns()
@@ -91,10 +102,7 @@ RowValues readJob(const TypedTexts &typed)
             out.values << QVariant(text);
             continue;
         }
-        // Coefficients and areas refuse grouping commas; counts and amounts may be
-        // grouped, the hectare prices too, as the price lookup fills them.
-        const bool grouped = type != schema::ColType::Float || hectarePrices().contains(column);
-        const NumberReading r = readNumber(text, grouped ? Grouping::Allowed : Grouping::Refused);
+        const NumberReading r = readNumber(text, groupingOf(figureOf(column, type)));
         if (r.fault == NumberReading::Fault::Empty) {
             out.values << QVariant(0);
             continue;

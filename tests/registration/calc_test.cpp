@@ -1,4 +1,5 @@
 #include "sabt_calc.h"
+#include "sabt_job.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,25 @@ TEST(RegistrationCalc, ParcelAmount)
     EXPECT_FALSE(parcelAmount("12a", Money::fromWhole(1500000), "1.5"));
     EXPECT_FALSE(parcelAmount("120", Money::fromWhole(1500000), ""));
     EXPECT_FALSE(parcelAmount("120", Money::fromWhole(1500000), "1,5"));
+}
+
+// A parcel count reads one way in the estimates and at the save: "1,200" is
+// 1200 in both, "1,20" in neither; areas and coefficients still refuse commas.
+TEST(RegistrationCalc, CountsReadAlikeInEstimatesAndTheSave)
+{
+    EXPECT_EQ(parcelAmount("1,200", Money::fromWhole(1000), "1.5"), Money::fromWhole(1800000));
+    EXPECT_FALSE(parcelAmount("1,20", Money::fromWhole(1000), "1.5"));
+    EXPECT_EQ(densityCoefficient("1,100", "55"), QStringLiteral("1.1"));  // 20 a hectare
+    EXPECT_EQ(densityCoefficient("1,100", "5,5"), QStringLiteral("0"));
+
+    const int tedad = int(sabt::jobColumns().indexOf("tedad"));
+    TypedTexts typed;
+    typed["tedad"] = "1,200";
+    const RowValues read = readJob(typed);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(read.values[tedad].toLongLong(), 1200);
+    typed["tedad"] = "1,20";
+    EXPECT_FALSE(readJob(typed).error.isEmpty());
 }
 
 TEST(RegistrationCalc, HectareAmount)
