@@ -43,13 +43,14 @@ void JobContractor::show(qint64 id, const QString &name)
 
 QString JobContractor::name() const
 {
-    return name_->text();
+    // The label's "?" only says that none is chosen.
+    return name_->text() == noName ? QString() : name_->text();
 }
 
 void JobContractor::addTo(TypedTexts &typed, bool withName) const
 {
     if (withName)
-        typed[QStringLiteral("peymankar")] = name_->text();
+        typed[QStringLiteral("peymankar")] = name();
     typed[QStringLiteral("peymankar_id")] = id_->text();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The contractor of a job in its entry window: the name shown, the hidden key,
 // the link that picks a contractor (green under the pointer) and the link that
-// removes it (red). No contractor is the name "?" and the key "0".
+// removes it (red). No contractor shows the name "?" and the key "0", and is
+// stored as no name.
 #include "contractor_kinds.h"
 #include "typed_row.h"
 #include "window_parts.h"
@@ -24,6 +25,7 @@ public:
     void take(const PickedContractor &picked);
     void clear();
     void show(qint64 id, const QString &name);
+    // The name to store: empty when none is chosen.
     QString name() const;
     // The key and, with `withName`, the name ("peymankar_id", "peymankar").
     void addTo(TypedTexts &typed, bool withName = true) const;
