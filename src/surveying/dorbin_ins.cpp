@@ -35,8 +35,10 @@ dorbin_ins::dorbin_ins(QWidget *parent) : QDialog(parent)
 void dorbin_ins::fillCounties()
 {
     showingDbErrors([&] {
+        const Db &db = dm().main();
+        counties_.read(db, session());
         city->clear();
-        city->addItems(survey::placeChoices(dm().main(), survey::Place::County));
+        city->addItems(counties_.offered(survey::placeChoices(db, survey::Place::County)));
     });
 }
 
@@ -67,7 +69,7 @@ survey::CameraEntry dorbin_ins::typed() const
     return {at("city"), at("typ"), at("cod"), at("prs"), at("cmt")};
 }
 
-bool dorbin_ins::insert()
+bool dorbin_ins::acceptTyped() const
 {
     if (!form_->acceptTyped())
         return false;
@@ -76,6 +78,14 @@ bool dorbin_ins::insert()
         ui().message(missing, MessageKind::Warning);
         return false;
     }
+    return counties_.accept(entry.city);
+}
+
+bool dorbin_ins::insert()
+{
+    if (!acceptTyped())
+        return false;
+    const survey::CameraEntry entry = typed();
     const Db &db = dm().main();
     return form_->registerAndClose(
         db, {entry.city, entry.typ, entry.cod}, [&] { return survey::cameraExists(db, entry); },
@@ -85,12 +95,8 @@ bool dorbin_ins::insert()
 
 bool dorbin_ins::edit()
 {
-    if (editedId_ == 0 || !form_->acceptTyped())
+    if (editedId_ == 0 || !acceptTyped())
         return false;
-    if (const QString missing = survey::missingCameraField(typed()); !missing.isEmpty()) {
-        ui().message(missing, MessageKind::Warning);
-        return false;
-    }
     return form_->saveEditAndClose(
         [&](const Db &db) { survey::updateCamera(db, editedId_, typed(), session().karbar); },
         [this](const Row &stored) { startEdit(stored); }, [this] { emit saved(); });

@@ -3,6 +3,7 @@
 // browser's current one.
 #include "cameras.h"
 #include "rowguard.h"
+#include "session.h"
 #include "window_parts.h"
 
 #include <QDialog>
@@ -31,10 +32,14 @@ signals:
     void saved();
 
 private:
+    // The counties the user may write, read with them.
     void fillCounties();
     survey::CameraEntry typed() const;
+    // The fields filled and the county one the user may write; false after a message.
+    bool acceptTyped() const;
     EntryForm *form_;
     qint64 editedId_ = 0;
+    WritableCounties counties_;
     RowGuard guard_{QStringLiteral("dorbin"), {"city", "typ", "cod", "prs", "cmt"}};
 };
 

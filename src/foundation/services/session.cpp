@@ -47,6 +47,36 @@ void addPageScope(Conditions &conditions, const Session &user, const QString &pa
                      {user.prsId, pageKey});
 }
 
+void WritableCounties::read(const Db &db, const Session &user)
+{
+    every_ = user.level == QLatin1String("admin");
+    counties_.clear();
+    if (every_)
+        return;
+    for (const QString &county : db.column(QStringLiteral("SELECT cmt FROM dastrasi2 WHERE user_id = ?"), {user.prsId}))
+        counties_.insert(county);
+}
+
+QStringList WritableCounties::offered(const QStringList &counties) const
+{
+    if (every_)
+        return counties;
+    QStringList out;
+    for (const QString &county : counties)
+        if (counties_.contains(county))
+            out << county;
+    return out;
+}
+
+bool WritableCounties::accept(const QString &county) const
+{
+    // Compared as the browsers' scope compares the stored county.
+    if (every_ || counties_.contains(county))
+        return true;
+    ui().message(countyRefusedMessage, MessageKind::Warning);
+    return false;
+}
+
 bool confirmDeletePassword(const Db &db)
 {
     const QString stored = lookupFirst(db, QStringLiteral("رمز حذف"));

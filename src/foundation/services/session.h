@@ -1,9 +1,11 @@
 #pragma once
 // The logged-in user for the whole run, and the three access rules every window
-// applies: page rights, the county scope of browsers, and the delete password.
+// applies: page rights, the county scope of browsers and of the entry windows
+// behind them, and the delete password.
 #include "conditions.h"
 #include "db.h"
 
+#include <QSet>
 #include <optional>
 
 namespace bv {
@@ -43,6 +45,25 @@ void addCountyScope(Conditions &conditions, const Session &user, const QString &
 // Limits a search to a user whose access row of `pageKey` has the view right,
 // as the rights stand when the statement runs: for anyone else it finds nothing.
 void addPageScope(Conditions &conditions, const Session &user, const QString &pageKey);
+
+// The counties a user may register rows for, or move rows to, in the entry
+// windows whose browsers keep to the county scope: read when such a window
+// opens, so that its save checks them without another statement. A user of
+// level "admin" may write every county, one without counties none.
+class WritableCounties {
+public:
+    void read(const Db &db, const Session &user);
+    // `counties` less those the user may not write, in their order.
+    QStringList offered(const QStringList &counties) const;
+    // Whether rows of `county` may be written; false after saying they may not.
+    bool accept(const QString &county) const;
+
+private:
+    bool every_ = false;
+    QSet<QString> counties_;
+};
+
+inline const QString countyRefusedMessage = QStringLiteral("شما به اين شهرستان دسترسي نداريد");
 
 // Asks for the delete password and compares it with the first registered item
 // of its lookup list, both normalised as typed text. A cancelled box never
