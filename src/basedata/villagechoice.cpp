@@ -3,6 +3,7 @@
 #include "abadiha.h"
 #include "dm.h"
 #include "entryform.h"
+#include "interaction.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -11,13 +12,6 @@
 namespace bv {
 
 namespace {
-void whenCompleted(QComboBox *box, QObject *context, const std::function<void()> &complete)
-{
-    QObject::connect(box, &QComboBox::activated, context, complete);
-    if (box->lineEdit())
-        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, context, complete);
-}
-
 void setQuietly(QComboBox *box, const QString &text)
 {
     if (!box)
@@ -34,8 +28,9 @@ VillageChoice::VillageChoice(const Boxes &boxes, QObject *parent, Options option
     for (QComboBox *box : {boxes.ostan, boxes.city, boxes.bakhsh, boxes.dehestan, boxes.rosta})
         if (box)
             levels_ << box;
-    for (int i = 0; i < levels_.size(); ++i)
-        connect(levels_[i], &QComboBox::currentTextChanged, this, [this, i] { follow(i); });
+    listedUnder_.resize(levels_.size());
+    for (int i = 0; i + 1 < levels_.size(); ++i)
+        whenCompleted(levels_[i], this, [this, i] { follow(i); });
     whenCompleted(levels_.back(), this, [this] { completeVillage(); });
     if (cod_)
         whenCompleted(cod_, this, [this] { completeCode(); });
@@ -50,21 +45,36 @@ VillagePlace VillageChoice::placeAbove(int level) const
     return place;
 }
 
+QString VillageChoice::placeKey(int level) const
+{
+    QStringList texts;
+    for (int i = 0; i <= level && i < levels_.size(); ++i)
+        texts << typedText(levels_[i]);
+    return texts.join(QLatin1Char('\n'));
+}
+
 void VillageChoice::refill(int level)
 {
     showingDbErrors([&] {
-        refillChoices(levels_[level], villageChoices(dm().main(), VillageLevel(top_ + level), placeAbove(level)));
+        QStringList choices = villageChoices(dm().main(), VillageLevel(top_ + level), placeAbove(level));
+        if (options_.userCounties && top_ + level == int(VillageLevel::County))
+            choices = counties_.offered(choices);
+        refillChoices(levels_[level], choices);
+        listedUnder_[level] = placeKey(level - 1);
     });
 }
 
 void VillageChoice::follow(int level)
 {
-    if (!quiet_ && level + 1 < levels_.size())
+    // Leaving a box unchanged reads nothing again.
+    if (!quiet_ && listedUnder_[level + 1] != placeKey(level))
         refill(level + 1);
 }
 
 void VillageChoice::fillTop(bool codes)
 {
+    if (options_.userCounties)
+        showingDbErrors([&] { counties_.read(dm().main(), session()); });
     refill(0);
     if (codes && cod_)
         showingDbErrors([&] { refillChoices(cod_, villageChoices(dm().main(), VillageLevel::Code)); });
@@ -76,19 +86,18 @@ void VillageChoice::fillLower()
         refill(level);
 }
 
-QString VillageChoice::placeKey() const
+void VillageChoice::showCode(const QString &code, CodeOrigin origin)
 {
-    QStringList texts;
-    for (QComboBox *box : levels_)
-        texts << typedText(box);
-    return texts.join(QLatin1Char('\n'));
+    setQuietly(cod_, code);
+    shownCode_ = code;
+    codeOrigin_ = origin;
 }
 
-void VillageChoice::remember()
+bool VillageChoice::codeIsClerks() const
 {
-    lookedUpVillage_ = placeKey();
-    lookedUpCode_ = cod_ ? typedText(cod_) : QString();
-    codeFromNames_ = lookedUpCode_;
+    const QString code = typedText(cod_);
+    // A code typed over the one shown is the clerk's too.
+    return !code.isEmpty() && (codeOrigin_ == CodeOrigin::Clerk || code != shownCode_);
 }
 
 void VillageChoice::showPlace(const VillagePlace &place)
@@ -97,10 +106,10 @@ void VillageChoice::showPlace(const VillagePlace &place)
     const std::optional<QString> parts[] = {place.ostan, place.city, place.bakhsh, place.dehestan, place.rosta};
     for (int i = 0; i < levels_.size(); ++i)
         setQuietly(levels_[i], parts[top_ + i].value_or(QString()));
-    setQuietly(cod_, place.cod.value_or(QString()));
+    showCode(place.cod.value_or(QString()), CodeOrigin::Clerk);
     quiet_ = false;
     fillLower();
-    remember();
+    completedPlace_ = placeKey(int(levels_.size()));
 }
 
 void VillageChoice::showRecord(EntryForm &form, const Row &record)
@@ -113,33 +122,41 @@ void VillageChoice::completeVillage()
 {
     if (quiet_ || typedText(levels_.back()).isEmpty())
         return;
-    const QString key = placeKey();
-    if (key == lookedUpVillage_)
+    const QString place = placeKey(int(levels_.size()));
+    if (place == completedPlace_)
         return;
-    // A code the person typed is not replaced by one found by names.
-    if (cod_ && !typedText(cod_).isEmpty() && typedText(cod_) != codeFromNames_)
+    completedPlace_ = place;
+    if (cod_ && codeIsClerks())
         return;
-    lookedUpVillage_ = key;
     std::optional<Village> found;
     if (!showingDbErrors([&] { found = firstVillage(dm().main(), placeAbove(int(levels_.size()))); }))
         return;
-    if (!found && options_.missingVillageEmpties)
-        found = Village{};
-    if (!found)
+    if (found) {
+        showCode(found->cod, CodeOrigin::Names);
+        if (villageFound)
+            villageFound(*found);
         return;
-    setQuietly(cod_, found->cod);
-    codeFromNames_ = lookedUpCode_ = found->cod;
+    }
+    // What the names looked up before goes with them.
+    if (!cod_ || typedText(cod_).isEmpty())
+        return;
+    showCode(QString(), CodeOrigin::Clerk);
     if (villageFound)
-        villageFound(*found);
+        villageFound(Village{});
+    ui().message(missingVillageMessage, MessageKind::Warning);
 }
 
 void VillageChoice::completeCode()
 {
-    if (quiet_ || !cod_ || !options_.lookUpCodes)
+    if (quiet_ || !cod_)
         return;
     const QString code = typedText(cod_);
-    if (code == lookedUpCode_)
+    if (code == shownCode_)
         return;
+    if (!options_.lookUpCodes) {
+        showCode(code, CodeOrigin::Clerk);
+        return;
+    }
     Village found;
     if (!showingDbErrors([&] {
             if (!code.isEmpty())
@@ -149,7 +166,6 @@ void VillageChoice::completeCode()
     const QString province = options_.codeSetsProvince || levels_.size() < 5 ? found.ostan : typedText(levels_[0]);
     showPlace({.ostan = province, .city = found.city, .bakhsh = found.bakhsh, .dehestan = found.dehestan,
                .rosta = found.rosta, .cod = code});
-    codeFromNames_.clear();
     if (codeFound)
         codeFound(found);
 }
@@ -162,14 +178,14 @@ void VillageChoice::pickFromRegistry(bool emptyFilters)
     }
 }
 
-bool VillageChoice::acceptProvince(const Db &db) const
+bool VillageChoice::acceptPlace(const Db &db) const
 {
     // Without a province box there is no province to disagree with the county.
-    if (top_ != int(VillageLevel::Province)
-        || provinceKnown(db, typedText(levels_[0]), typedText(levels_[1])))
-        return true;
-    ui().message(provinceMessage);
-    return false;
+    if (top_ == int(VillageLevel::Province) && !provinceKnown(db, typedText(levels_[0]), typedText(levels_[1]))) {
+        ui().message(provinceMessage);
+        return false;
+    }
+    return !options_.userCounties || counties_.accept(typedText(levels_[int(VillageLevel::County) - top_]));
 }
 
 }  // namespace bv

@@ -1,10 +1,17 @@
 #pragma once
 // The village boxes of an entry window: province (where the window has one),
 // county, district, rural district, village and code. Each list follows the
-// level above. A village is looked up when the person completes it (picks it
-// from its list or leaves its box), not while it is typed, so that a longer
-// name is never taken for a shorter one on the way; it is looked up again when
-// its text changed after that. A code completed is looked up by code.
+// level above when that level is completed. A village is looked up when the
+// person completes it (picks it from its list or leaves its box), not while it
+// is typed, so that a longer name is never taken for a shorter one on the way;
+// it is looked up again when the place changed after that. A code completed is
+// looked up by code.
+//
+// A code shown from a stored record, typed or picked is the clerk's: a name
+// completed afterwards never replaces or empties it. A code the names looked
+// up is replaced by the next names' village, or emptied with the figures that
+// came with it when the registry has no village of those names.
+#include "session.h"
 #include "villages.h"
 
 #include <QObject>
@@ -15,6 +22,10 @@ class QComboBox;
 namespace bv {
 
 class EntryForm;
+
+// Said when the names completed have no registry village and the code they
+// had looked up is emptied.
+inline const QString missingVillageMessage = QStringLiteral("اين روستا در فهرست آبادي ها نيست");
 
 class VillageChoice : public QObject {
     Q_OBJECT
@@ -28,23 +39,26 @@ public:
         QComboBox *cod = nullptr;  // none: the window keeps no code
     };
     struct Options {
-        bool lookUpCodes = true;            // false: a completed code is taken as it is
-        bool codeSetsProvince = true;       // a code found shows its province too
-        bool missingVillageEmpties = false; // names no village has empty the code and figures
+        bool lookUpCodes = true;       // false: a completed code is taken as it is
+        bool codeSetsProvince = true;  // a code found shows its province too
+        // The county list offers, and acceptPlace() accepts, only the counties
+        // the user may write (WritableCounties), read by fillTop().
+        bool userCounties = false;
     };
     VillageChoice(const Boxes &boxes, QObject *parent, Options options);
     VillageChoice(const Boxes &boxes, QObject *parent) : VillageChoice(boxes, parent, Options{}) {}
 
-    // The registry's village of the names completed, when it has one (an
-    // empty village when none has them and the names empty); the code box
-    // then shows its code.
+    // The registry's village of the names completed, when it has one; an
+    // empty village when none has them and the code the names looked up
+    // before was emptied. The code box then shows its code.
     std::function<void(const Village &)> villageFound;
     // The registry's village of the code completed (an empty village when no
     // village has it); the name boxes then show its place.
     std::function<void(const Village &)> codeFound;
 
     // Refills the top list (provinces, or counties) keeping what is typed;
-    // with `codes` the code box's list of every code too.
+    // with `codes` the code box's list of every code too. Reads the user's
+    // counties when the choice keeps to them.
     void fillTop(bool codes = false);
     // Refills the lists below the top under what the boxes show now.
     void fillLower();
@@ -60,22 +74,32 @@ public:
     void completeVillage();
     void completeCode();
     // The province and county shown are one in the registry (always so without
-    // a province box); false after saying they are not.
-    bool acceptProvince(const Db &db) const;
+    // a province box), and the county one the user may write where the choice
+    // keeps to the user's counties; false after saying which is not.
+    bool acceptPlace(const Db &db) const;
 
 private:
+    // Where the code shown came from.
+    enum class CodeOrigin { Clerk, Names };
     void follow(int level);
     void refill(int level);
     VillagePlace placeAbove(int level) const;
-    void remember();
-    // The place's texts, level by level, to tell a changed place.
-    QString placeKey() const;
+    // The place's texts from the top down to `level`, to tell a changed place.
+    QString placeKey(int level) const;
+    // Shows `code` as coming from `origin`, nothing looked up.
+    void showCode(const QString &code, CodeOrigin origin);
+    // Whether the code box holds a code the names must not replace.
+    bool codeIsClerks() const;
     QList<QComboBox *> levels_;  // from the top list down to the village
     int top_ = 0;                // VillageLevel of levels_[0]
     QComboBox *cod_;
     Options options_;
+    WritableCounties counties_;
     bool quiet_ = false;
-    QString lookedUpVillage_, lookedUpCode_, codeFromNames_;
+    QStringList listedUnder_;    // per level: the place above it when its list was filled
+    QString completedPlace_;     // the names last completed or shown
+    QString shownCode_;          // the code as this choice last showed it
+    CodeOrigin codeOrigin_ = CodeOrigin::Clerk;
 };
 
 }  // namespace bv

@@ -151,7 +151,7 @@ borvinat_ins::borvinat_ins(QWidget *parent) : QDialog(parent)
     form_->computeOnEntry(prot_mablagh, [this] { computeFee(prot_mablagh); });
     form_->computeOnEntry(prot_mablagh_binofoz, [this] { computeFee(prot_mablagh_binofoz); });
     village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this,
-                                 {.codeSetsProvince = false, .missingVillageEmpties = true});
+                                 {.codeSetsProvince = false, .userCounties = true});
     village_->villageFound = village_->codeFound = [this](const Village &v) {
         khanevar->setText(v.khanevar);
         jamiyat->setText(v.jamiyat);
@@ -218,18 +218,18 @@ void borvinat_ins::startNew()
 {
     editedId_ = 0;
     setMode(true);
+    fillLists();
     form_->clear();
     village_->showPlace({});
     for (const QString &column : zeroed)
         static_cast<QLineEdit *>(form_->box(column))->setText(QStringLiteral("0"));
-    fillLists();
     clearContractor();
 }
 
 void borvinat_ins::showRow(const Row &study)
 {
-    village_->showRecord(*form_, study);
     fillLists();
+    village_->showRecord(*form_, study);
     const qint64 contractor = study.value(QStringLiteral("peymankar_id")).toLongLong();
     QString name = JobContractor::noName;
     showingDbErrors([&] { name = study::contractorLabel(dm().main(), contractor); });
@@ -270,7 +270,7 @@ TypedTexts borvinat_ins::typed() const
 
 std::optional<RowValues> borvinat_ins::checked(const TypedTexts &t)
 {
-    if (!village_->acceptProvince(dm().main()))
+    if (!village_->acceptPlace(dm().main()))
         return std::nullopt;
     return form_->readAccepted([&] { return study::readStudy(t); });
 }

@@ -132,7 +132,7 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     columnOf({columns, contractorRow}, this);
 
     f.highlight({cod, x, y, city, bakhsh, dehestan, rosta, khanevar, jamiyat, zarib_mantaghe, tarh_typ, jalase_dat,
-                 prot_no, prot_dat1, peymankar, prot_tim, prot_dat2, tamin_loc, tamin_sal});
+                 prot_no, prot_dat1, prot_mablagh, peymankar, prot_tim, prot_dat2, tamin_loc, tamin_sal});
     f.enterChain({cod, x, y, city, bakhsh, dehestan, rosta, khanevar, jamiyat, tarh_typ, scale});
     f.enterChain({tamin_sal, jalase_dat, prot_no, prot_dat1, masahat_por1, masahat_khali1, por_price, khali_price,
                   zarib_mantaghe, zarib_sobat1, zarib_kochaki1, tajhiz_mablagh, prot_mablagh, prot_tim, prot_dat2,
@@ -154,10 +154,10 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
     f.onClick(pardakhti, [this] { showHint(pardakhti, survey::feeHintTitle, survey::feeClickHintText); });
     f.onClick(zarib_kochaki1, [this] { showHint(zarib_kochaki1, survey::smallnessHintTitle, survey::smallnessHintText); });
 
-    village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this);
+    village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this, {.userCounties = true});
     village_->villageFound = village_->codeFound = [this](const Village &v) { showVillage(v); };
-    connect(scale, &QComboBox::currentTextChanged, this, &naghshe_ins::scaleChanged);
-    connect(prot_no, &QComboBox::currentTextChanged, this, &naghshe_ins::contractChanged);
+    f.lookUpOnCompletion(scale, [this] { scaleChanged(); });
+    f.lookUpOnCompletion(prot_no, [this] { contractChanged(); });
     connect(Label40, &ClickLabel::clicked, this, &naghshe_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &naghshe_ins::clearContractor);
     connect(Label51, &ClickLabel::clicked, this, [this] { village_->pickFromRegistry(); });
@@ -175,7 +175,8 @@ void naghshe_ins::showVillage(const Village &v)
 TypedTexts naghshe_ins::typed() const
 {
     TypedTexts t = form_->typed();
-    contractor_->addTo(t);
+    // The name is the one the list shows: the picker's, the register's or none.
+    contractor_->addTo(t, false);
     return t;
 }
 
@@ -190,14 +191,13 @@ void naghshe_ins::fillLists()
         refillChoices(status, lookupItemsSorted(db, QStringLiteral("وضعيت پرداخت")));
         refillChoices(tarh_typ, lookupItemsSorted(db, QStringLiteral("انواع طرح")));
         refillChoices(status_typ, lookupItemsSorted(db, QStringLiteral("انواع وضعيت")));
-        refillChoices(prot_no, survey::registeredContractNumbers(dm().contracts()));
+        contractNumbers_ = survey::registeredContractNumbers(dm().contracts());
+        refillChoices(prot_no, contractNumbers_);
     });
 }
 
 void naghshe_ins::scaleChanged()
 {
-    if (form_->loading())
-        return;
     showingDbErrors([this] {
         if (const std::optional<survey::ScalePrices> prices = survey::scalePrices(dm().main(), scaleNumber(typedText(scale)))) {
             por_price->setText(prices->por);
@@ -206,23 +206,49 @@ void naghshe_ins::scaleChanged()
     });
 }
 
+naghshe_ins::ContractFigures naghshe_ins::shownContract() const
+{
+    return {prot_dat1->date(), prot_mablagh->text(), peymankar->currentText(), prot_tim->text(), prot_dat2->date(),
+            tamin_loc->currentText(), tamin_sal->text()};
+}
+
+void naghshe_ins::showContract(const ContractFigures &c)
+{
+    prot_dat1->setDate(c.date1);
+    prot_mablagh->setText(c.amount);
+    showStoredValue(peymankar, c.contractor);
+    prot_tim->setText(c.duration);
+    prot_dat2->setDate(c.date2);
+    showStoredValue(tamin_loc, c.creditSource);
+    tamin_sal->setText(c.creditYear);
+}
+
 void naghshe_ins::contractChanged()
 {
-    if (form_->loading() || editedId_ != 0)
+    // An edit takes nothing from the register, and nothing is said of a register that is not open.
+    if (editedId_ != 0 || !dm().contracts().isOpen())
         return;
-    showingDbErrors([this] {
-        const std::optional<Row> found = survey::registeredContract(dm().contracts(), typedText(prot_no));
-        if (!found)
-            return;
-        const Row &r = *found;
-        prot_dat1->setDate(r.value(QStringLiteral("pdate")).toString());
-        prot_mablagh->setText(r.value(QStringLiteral("mablagh")).toString());
-        showStoredValue(peymankar, r.value(QStringLiteral("name")).toString());
-        prot_tim->setText(r.value(QStringLiteral("ptime")).toString());
-        prot_dat2->setDate(r.value(QStringLiteral("engheza")).toString());
-        tamin_loc->setCurrentText(r.value(QStringLiteral("etebar")).toString());
-        tamin_sal->setText(survey::creditYear(r.value(QStringLiteral("salemali")).toString()));
-    });
+    std::optional<Row> found;
+    if (!showingDbErrors([&] {
+            if (const std::optional<QString> number = survey::registeredNumber(contractNumbers_, typedText(prot_no)))
+                found = survey::registeredContract(dm().contracts(), *number);
+        }))
+        return;
+    if (found) {
+        if (!beforeRegister_)
+            beforeRegister_ = shownContract();
+        const auto at = [&](const char *column) { return found->value(QLatin1String(column)).toString(); };
+        showContract({at("pdate"), at("mablagh"), at("name"), at("ptime"), at("engheza"), at("etebar"),
+                      survey::creditYear(at("salemali"))});
+        return;
+    }
+    // What the register filled for an earlier number does not belong to this one.
+    if (beforeRegister_) {
+        showContract(*beforeRegister_);
+        beforeRegister_.reset();
+    }
+    if (!typedText(prot_no).isEmpty())
+        ui().message(survey::unregisteredContractMessage, MessageKind::Warning);
 }
 
 void naghshe_ins::computeSmallness(bool initial)
@@ -283,6 +309,7 @@ void naghshe_ins::clearContractor()
 void naghshe_ins::startNew()
 {
     editedId_ = 0;
+    beforeRegister_.reset();
     fillLists();
     form_->clear();
     village_->showPlace({});
@@ -309,6 +336,7 @@ bool naghshe_ins::startEdit(const Row &listed)
     if (!stored)
         return false;
     const Row &project = *stored;
+    beforeRegister_.reset();
     // The edit mode must not take contract figures from the register.
     EntryForm::showButtons(ins_btn, edit_btn, false);
     fillLists();
@@ -319,12 +347,13 @@ bool naghshe_ins::startEdit(const Row &listed)
     QString name = project.value(QStringLiteral("peymankar")).toString();
     showingDbErrors([&] { name = survey::contractorNameOf(dm().main(), contractor).value_or(name); });
     contractor_->show(contractor, name);
+    showStoredValue(peymankar, name);
     return true;
 }
 
 std::optional<RowValues> naghshe_ins::readable(const Db &db, const TypedTexts &t)
 {
-    if (!village_->acceptProvince(db))
+    if (!village_->acceptPlace(db))
         return std::nullopt;
     return form_->readAccepted([&] { return survey::readProject(t); });
 }
@@ -335,7 +364,6 @@ bool naghshe_ins::registerProject()
     survey::NewProject p;
     bool wantsStudy = false;
     const auto write = [&] {
-        showStoredValue(peymankar, contractor_->name());
         const TypedTexts t = typed();
         const std::optional<RowValues> values = readable(db, t);
         if (!values)
@@ -363,7 +391,6 @@ bool naghshe_ins::saveEdit()
 {
     const Db &db = dm().main();
     const auto write = [&] {
-        showStoredValue(peymankar, contractor_->name());
         const TypedTexts t = typed();
         const std::optional<RowValues> values = readable(db, t);
         return values && guard_.save(

@@ -33,7 +33,9 @@ public:
     void computeSmallness(bool initial);
     void computeContractAmount();
     void computeFee();
-    // The scale and contract look-ups run when their field changes.
+    // The scale and contract look-ups run when their field is completed with
+    // another text; a contract number the register lacks puts back what the
+    // register filled for an earlier one.
     void scaleChanged();
     void contractChanged();
     // "انتخاب پيمانکار" / "حذف پيمانکار" ("- - -" picks the village from the registry).
@@ -68,6 +70,12 @@ signals:
     void saved(qint64 id);
 
 private:
+    // The contract figures the register fills, as their boxes show them.
+    struct ContractFigures {
+        QString date1, amount, contractor, duration, date2, creditSource, creditYear;
+    };
+    ContractFigures shownContract() const;
+    void showContract(const ContractFigures &figures);
     // The fee of the contract's first figures (`initial`) or of the statement's;
     // an overflow is shown and gives nothing.
     std::optional<Money> computedFee(bool initial);
@@ -77,6 +85,8 @@ private:
     // Checks shared by register and edit; the values to write, or nothing after a message.
     std::optional<RowValues> readable(const Db &db, const TypedTexts &typed);
     qint64 editedId_ = 0;
+    QStringList contractNumbers_;                  // the register's, as it spells them
+    std::optional<ContractFigures> beforeRegister_;  // the figures before the register filled them
     RowGuard guard_{QStringLiteral("naghshe"), survey::projectColumns()};
     EntryForm *form_;
     VillageChoice *village_;

@@ -255,6 +255,17 @@ std::optional<ScalePrices> scalePrices(const Db &db, qlonglong scale)
     return ScalePrices{Money::fromVariant(r.rows[0][0]).plain(), Money::fromVariant(r.rows[0][1]).plain()};
 }
 
+std::optional<QString> registeredNumber(const QStringList &numbers, const QString &typed)
+{
+    const QString wanted = normalizeInput(typed);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QString &number : numbers)
+        if (normalizeInput(number) == wanted)
+            return number;
+    return std::nullopt;
+}
+
 std::optional<Row> registeredContract(const Db &contracts, const QString &number)
 {
     if (!contracts.isOpen())

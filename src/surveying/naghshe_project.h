@@ -81,8 +81,14 @@ struct ScalePrices {
     QString por, khali;
 };
 std::optional<ScalePrices> scalePrices(const Db &db, qlonglong scale);
-// The contracts register's row of a contract number; none while the register is not open.
+// The register's own spelling of a typed contract number among its `numbers`:
+// digits, yeh and outer spaces read alike whichever way either was written.
+// None when the register has no such number.
+std::optional<QString> registeredNumber(const QStringList &numbers, const QString &typed);
+// The contracts register's row of a contract number as the register spells it;
+// none while the register is not open.
 std::optional<Row> registeredContract(const Db &contracts, const QString &number);
+inline const QString unregisteredContractMessage = QStringLiteral("شماره قرارداد در دفتر قراردادها يافت نشد");
 // The display name of a surveying contractor; none when its row is gone or of neither kind.
 std::optional<QString> contractorNameOf(const Db &db, qint64 id);
 

@@ -76,5 +76,43 @@ TEST_P(VillageChoiceTest, ALongerNameTypedThroughAShorterOneTakesItsOwnCode)
     EXPECT_EQ(cod->currentText(), "1001");
 }
 
+// The lists below a level follow it when it is completed, not at each letter.
+TEST_P(VillageChoiceTest, ListsFollowALevelWhenItIsCompleted)
+{
+    QComboBox *city = boxes[1], *bakhsh = boxes[2];
+    complete(boxes[0], QStringLiteral("مرکزي"));
+    typeInto(city, QStringLiteral("اراک"));
+    EXPECT_EQ(bakhsh->count(), 0);
+    emit city->lineEdit()->editingFinished();
+    EXPECT_EQ(bakhsh->count(), 1);
+}
+
+// Where the code came from decides what a name completed afterwards does: a
+// shown or typed code stays with its figures, one the names looked up goes
+// with them when the registry has no village of the new names.
+TEST_P(VillageChoiceTest, AShownCodeStaysAndALookedUpOneGoesWithUnknownNames)
+{
+    QList<Village> given;
+    choice->villageFound = [&](const Village &v) { given << v; };
+    const QString unknown = shortName + QStringLiteral(" سفلي");
+    choice->showPlace({.ostan = QStringLiteral("مرکزي"), .city = QStringLiteral("اراک"), .bakhsh = QStringLiteral("مرکزي"),
+                       .dehestan = QStringLiteral("مشهد ميقان"), .rosta = shortName, .cod = QStringLiteral("1001")});
+    complete(boxes[4], unknown);
+    EXPECT_EQ(boxes[5]->currentText(), "1001");
+    EXPECT_TRUE(given.isEmpty());
+    EXPECT_TRUE(bv::test::user().messages.empty());
+
+    choice->showPlace({.ostan = QStringLiteral("مرکزي"), .city = QStringLiteral("اراک"), .bakhsh = QStringLiteral("مرکزي"),
+                       .dehestan = QStringLiteral("مشهد ميقان")});
+    complete(boxes[4], longName);
+    EXPECT_EQ(boxes[5]->currentText(), "1002");
+    ASSERT_EQ(given.size(), 1);
+    complete(boxes[4], unknown);
+    EXPECT_EQ(boxes[5]->currentText(), "");
+    ASSERT_EQ(given.size(), 2);
+    EXPECT_EQ(given.last().zarib, "");
+    EXPECT_EQ(bv::test::user().messageTexts(), QStringList{missingVillageMessage});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VillageChoiceTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return bv::test::engineName(info.param); });

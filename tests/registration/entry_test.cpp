@@ -9,6 +9,7 @@
 #include "sabti_contractors.h"
 #include "sabti_peyman.h"
 #include "sample.h"
+#include "villagechoice.h"
 #include "villages.h"
 #include "widgets.h"
 #include "windows.h"
@@ -203,10 +204,10 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     // Without a code, the village chosen by its names brings both.
     w.startNew();
     EXPECT_EQ(w.city->currentText(), "");
-    w.city->setEditText(b.city);
+    complete(w.city, b.city);
     EXPECT_GE(w.bakhsh->findText(b.bakhsh), 0);
-    w.bakhsh->setEditText(b.bakhsh);
-    w.dehestan->setEditText(b.dehestan);
+    complete(w.bakhsh, b.bakhsh);
+    complete(w.dehestan, b.dehestan);
     EXPECT_GE(w.rosta->findText(b.rosta), 0);
     complete(w.rosta, b.rosta);
     EXPECT_EQ(w.cod->currentText(), b.cod);
@@ -234,22 +235,86 @@ TEST_P(RegistrationEntryTest, VillageByCodeAndByNames)
     EXPECT_EQ(w.zarib_man->text(), "");
 }
 
-TEST_P(RegistrationEntryTest, PricesFollowTheMethod)
+TEST_P(RegistrationEntryTest, PricesFollowTheMethodWhenItIsCompleted)
 {
     sabt_ins &w = windows::get<sabt_ins>();
     w.startNew();
-    w.ravesh->setEditText("PPK");
+    // Typed a letter at a time, the method looks nothing up on the way.
+    w.mablagh_gh->setText("7");
+    for (const QString &typed : {"P", "PP", "PPK"})
+        w.ravesh->lineEdit()->setText(typed);
+    EXPECT_EQ(w.mablagh_gh->money(), Money::fromWhole(7));
+    emit w.ravesh->lineEdit()->editingFinished();
     EXPECT_EQ(w.mablagh_gh->money(), Money::fromWhole(450000));
-    w.ravesh_s->setEditText("RTK");
+    // Left again unchanged, a price typed over it stays.
+    w.mablagh_gh->setText("8");
+    emit w.ravesh->lineEdit()->editingFinished();
+    EXPECT_EQ(w.mablagh_gh->money(), Money::fromWhole(8));
+    complete(w.ravesh_s, "RTK");
     EXPECT_EQ(w.mablagh_gh_s->money(), Money::fromWhole(520000));
-    w.ravesh2->setEditText("PPK");
+    w.ravesh2->setCurrentIndex(w.ravesh2->findText("PPK"));
+    emit w.ravesh2->activated(w.ravesh2->currentIndex());
     EXPECT_EQ(w.zarib_p->text(), "2500000");
-    w.ravesh_s_h->setEditText("RTK");
+    complete(w.ravesh_s_h, "RTK");
     EXPECT_EQ(w.zarib_p_s->text(), "2900000");
-    w.ravesh->setEditText("GPS");
+    complete(w.ravesh, "GPS");
     EXPECT_EQ(w.mablagh_gh->text(), "");
-    w.ravesh2->setEditText("ppk");
+    complete(w.ravesh2, "ppk");
     EXPECT_EQ(w.zarib_p->text(), "");
+}
+
+// A code the names looked up goes, with the coefficient that came with it,
+// when names the registry lacks are completed after them: the job is never
+// stored under another village's code.
+TEST_P(RegistrationEntryTest, ACodeTheNamesLookedUpGoesWithNamesTheRegistryLacks)
+{
+    const Village v = *villageByCode(db(), villages.front()["cod"].toString());
+    sabt_ins &w = windows::get<sabt_ins>();
+    w.startNew();
+    complete(w.city, v.city);
+    complete(w.bakhsh, v.bakhsh);
+    complete(w.dehestan, v.dehestan);
+    complete(w.rosta, v.rosta);
+    EXPECT_EQ(w.cod->currentText(), v.cod);
+    EXPECT_EQ(w.zarib_man->text(), v.zarib);
+    EXPECT_TRUE(user().messages.empty());
+    const QString unknown = v.rosta + QStringLiteral(" سفلي");
+    complete(w.rosta, unknown);
+    EXPECT_EQ(w.cod->currentText(), "");
+    EXPECT_EQ(w.zarib_man->text(), "");
+    EXPECT_EQ(user().messageTexts(), QStringList{missingVillageMessage});
+    w.prot_no->setText("55");
+    ASSERT_TRUE(w.registerJob());
+    const Row job = db().rows("SELECT * FROM sabti").front();
+    EXPECT_EQ(job["rosta"].toString(), unknown);
+    EXPECT_EQ(job["cod"].toString(), "");
+    EXPECT_EQ(Decimal::fromVariant(job["zarib_man"]), Decimal());
+
+    // A typed code stays, and nothing is said.
+    w.startNew();
+    complete(w.cod, v.cod);
+    user().clear();
+    complete(w.rosta, unknown);
+    EXPECT_EQ(w.cod->currentText(), v.cod);
+    EXPECT_EQ(w.zarib_man->text(), v.zarib);
+    EXPECT_TRUE(user().messages.empty());
+}
+
+// A job registered with no contractor, or with the contractor removed, stores
+// no name rather than the label's placeholder.
+TEST_P(RegistrationEntryTest, AJobWithoutAContractorStoresNoName)
+{
+    sabt_ins &w = windows::get<sabt_ins>();
+    w.startNew();
+    complete(w.cod, villages.front()["cod"].toString());
+    w.prot_no->setText("401");
+    ASSERT_TRUE(w.registerJob());
+    sabt_ins &removed = typeJob("402");
+    emit removed.Label41->clicked();
+    EXPECT_EQ(removed.peymankar_name->text(), "?");
+    ASSERT_TRUE(removed.registerJob());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sabti WHERE peymankar = ''").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sabti WHERE peymankar_id = 0").toInt(), 2);
 }
 
 TEST_P(RegistrationEntryTest, ComputedFieldsAndWhenTheyRun)

@@ -205,9 +205,9 @@ TEST_P(StudyEntryTest, VillageCodeAndNameFillTheVillage)
     EXPECT_EQ(w.ostan->currentText(), ostanName);
     // The village name fills the code only while it is empty.
     complete(w.cod, "");
-    w.city->setEditText(QStringLiteral("ساوه"));
-    w.bakhsh->setEditText("b");
-    w.dehestan->setEditText("d");
+    complete(w.city, QStringLiteral("ساوه"));
+    complete(w.bakhsh, "b");
+    complete(w.dehestan, "d");
     EXPECT_TRUE(w.rosta->findText(QStringLiteral("آوه")) >= 0);
     complete(w.rosta, QStringLiteral("آوه"));
     EXPECT_EQ(w.cod->currentText(), "2005678");
@@ -317,6 +317,57 @@ TEST_P(StudyEntryTest, EnterMovesAlongTheChainAndFocusColoursYellow)
     press(w.etebar_sal);
     EXPECT_TRUE(w.tamin_loc->hasFocus());
     w.hide();
+}
+
+// A stored study's code is the clerk's: a village name the registry lacks,
+// completed in an edit or a copy, keeps the code and the figures, and the
+// edit stores them.
+TEST_P(StudyEntryTest, AStoredCodeAndItsFiguresStayWhenTheNameChanges)
+{
+    borvinat_ins &w = newStudy();
+    ASSERT_TRUE(w.registerStudy());
+    const QString renamed = villageName + QStringLiteral(" سفلي");
+    user().clear();
+    w.startEdit(db().rows("SELECT * FROM borvinat").front());
+    complete(w.rosta, renamed);
+    EXPECT_EQ(w.cod->currentText(), "1001234");
+    EXPECT_EQ(w.khanevar->text(), "70");
+    EXPECT_EQ(w.jamiyat->text(), "250");
+    EXPECT_EQ(w.x->text(), "49.6");
+    ASSERT_TRUE(w.saveEdit());
+    EXPECT_EQ(user().messageTexts(), QStringList{QStringLiteral("ويرايش انجام شد")});
+    const Row stored = db().rows("SELECT * FROM borvinat").front();
+    EXPECT_EQ(stored["rosta"].toString(), renamed);
+    EXPECT_EQ(stored["cod"].toString(), "1001234");
+    EXPECT_EQ(stored["khanevar"].toInt(), 70);
+    EXPECT_EQ(stored["jamiyat"].toInt(), 250);
+
+    w.startCopy(stored);
+    complete(w.rosta, villageName + QStringLiteral(" عليا"));
+    EXPECT_EQ(w.cod->currentText(), "1001234");
+    EXPECT_EQ(w.jamiyat->text(), "250");
+}
+
+// A clerk limited to one county is offered it alone and cannot register a
+// study of another.
+TEST_P(StudyEntryTest, AClerkRegistersStudiesOfTheirOwnCountyOnly)
+{
+    const qint64 clerk = addUser("clerk", "-");
+    db().exec("INSERT INTO dastrasi2 (user_id, cmt) VALUES (?, ?)", {clerk, cityName});
+    session() = Session{"clerk", "ostan", clerk, {}};
+    borvinat_ins &w = windows::get<borvinat_ins>();
+    w.startNew();
+    complete(w.ostan, ostanName);
+    ASSERT_EQ(w.city->count(), 1);
+    EXPECT_EQ(w.city->itemText(0), cityName);
+    complete(w.cod, "2005678");
+    w.etebar_sal->setText("1402");
+    EXPECT_FALSE(w.registerStudy());
+    EXPECT_EQ(user().messageTexts(), QStringList{countyRefusedMessage});
+    EXPECT_EQ(studies(), 0);
+    complete(w.cod, "1001234");
+    EXPECT_TRUE(w.registerStudy());
+    EXPECT_EQ(studies(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StudyEntryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -35,7 +35,7 @@ protected:
         size.projects = size.studies = size.registrations = size.contracts = 0;
         sample::fill(db(), nullptr, size);
         village = db().rows("SELECT * FROM abadiha ORDER BY id").front();
-        session() = Session{"admin", "ostan", 1, {}};
+        session() = Session{"admin", "admin", 1, {}};
     }
     // The window in register mode with its village taken from the registry.
     naghshe_ins &fresh()
@@ -229,11 +229,14 @@ TEST_P(EntryRulesTest, VillageAndScaleLookUps)
     for (QLineEdit *box : {w.x, w.y, w.khanevar, w.jamiyat, w.zarib_mantaghe})
         EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
 
-    // A scale sets both prices.
-    w.scale->setCurrentText("750");
+    // A scale completed sets both prices; 7500 typed passes 750 and takes nothing on the way.
+    for (const QString &typed : {"7", "75", "750", "7500"})
+        w.scale->lineEdit()->setText(typed);
+    EXPECT_EQ(w.por_price->text(), "0");
+    complete(w.scale, "750");
     EXPECT_EQ(w.por_price->text(), "2000000");
     EXPECT_EQ(w.khali_price->text(), "900000");
-    w.scale->setCurrentText("1");
+    complete(w.scale, "1");
     EXPECT_EQ(w.por_price->text(), "2000000");
 }
 

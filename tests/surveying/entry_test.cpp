@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 #include "contractors.h"
 #include "dateedit.h"
+#include "dorbin_ins.h"
 #include "money.h"
 #include "monedit.h"
 #include "naghshe_ins.h"
@@ -46,7 +47,7 @@ protected:
         c["lname"] = "Ahmadi";
         contractorId = survey::insertContractor(db(), c, "admin");
         village = db().rows("SELECT * FROM abadiha ORDER BY id").front();
-        session() = Session{"admin", "ostan", 1, {}};
+        session() = Session{"admin", "admin", 1, {}};
     }
     void TearDown() override
     {
@@ -60,7 +61,7 @@ protected:
         naghshe_ins &w = windows::get<naghshe_ins>();
         w.startNew();
         complete(w.cod, village["cod"].toString());
-        w.prot_no->setCurrentText("97/1001");
+        complete(w.prot_no, "97/1001");
         user().dialogs.push_back([](QDialog &d) {
             auto &picker = static_cast<peymankar_list &>(d);
             picker.pickCurrent();
@@ -163,7 +164,7 @@ TEST_P(EntryTest, EditKeepsTheStoredContractorAndIgnoresTheRegister)
     EXPECT_EQ(w.peymankar_name->text(), "Ali Ahmadi");
     EXPECT_EQ(w.por_price->text(), "1000000");
     w.prot_dat1->setDate("1400/01/01");
-    w.prot_no->setCurrentText("97/1001");  // edit mode: nothing is filled from the register
+    complete(w.prot_no, "97/1001");  // edit mode: nothing is filled from the register
     EXPECT_EQ(w.prot_dat1->date(), "1400/01/01");
     w.masahat_por->setText("42");
     user().clear();
@@ -302,6 +303,164 @@ TEST_P(EntryTest, StoredDecimalsSurviveLoadAndSave)
     EXPECT_EQ(w.gps_mablagh->text(), "1,250,000");
     ASSERT_TRUE(w.saveEdit());
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT gps_mablagh FROM naghshe")).plain(), "1250000");
+}
+
+// A contract number is read from the register when it is completed, never on
+// the way; the figures of a registered number go when an unregistered one
+// follows it, and the register's own spelling of its digits is found.
+TEST_P(EntryTest, TheRegisterIsReadForTheCompletedNumberAndItsFiguresGoWithIt)
+{
+    dm().contracts().exec("INSERT INTO prot (num, pdate, mablagh, name, ptime, engheza, etebar, salemali) "
+                          "VALUES (?, '1398/02/01', '90000000', 'second name', '4', '1399/01/01', 'x', '98')",
+                          {QStringLiteral("۹۷/۱۰۰۲")});
+    naghshe_ins &w = windows::get<naghshe_ins>();
+    w.startNew();
+    w.prot_tim->setText("3");
+    // 97/10015 passes through 97/1001, which the register has.
+    for (const QString &typed : {"9", "97", "97/", "97/1", "97/10", "97/100", "97/1001", "97/10015"})
+        w.prot_no->lineEdit()->setText(typed);
+    EXPECT_EQ(w.prot_mablagh->text(), "");
+    EXPECT_TRUE(user().messages.empty());
+    emit w.prot_no->lineEdit()->editingFinished();
+    EXPECT_EQ(user().messageTexts(), QStringList{survey::unregisteredContractMessage});
+    EXPECT_EQ(w.prot_mablagh->text(), "");
+    EXPECT_EQ(w.prot_tim->text(), "3");
+
+    user().clear();
+    complete(w.prot_no, "97/1001");
+    EXPECT_EQ(w.prot_mablagh->text(), "250000000");
+    EXPECT_EQ(w.prot_tim->text(), "6");
+    EXPECT_EQ(w.peymankar->currentText(), "register name");
+    EXPECT_EQ(w.tamin_sal->text(), "1397");
+    complete(w.prot_no, "97/10015");
+    EXPECT_EQ(user().messageTexts(), QStringList{survey::unregisteredContractMessage});
+    EXPECT_EQ(w.prot_mablagh->text(), "");
+    EXPECT_EQ(w.prot_tim->text(), "3");
+    EXPECT_EQ(w.peymankar->currentText(), "");
+    EXPECT_EQ(w.prot_dat1->date(), emptyDateMask);
+    EXPECT_EQ(w.prot_dat2->date(), emptyDateMask);
+    EXPECT_EQ(w.tamin_loc->currentText(), "");
+    EXPECT_EQ(w.tamin_sal->text(), "");
+
+    // Picked from the register's own list, a number in Persian digits.
+    user().clear();
+    const int item = w.prot_no->findText(QStringLiteral("۹۷/۱۰۰۲"));
+    ASSERT_GE(item, 0);
+    w.prot_no->setCurrentIndex(item);
+    emit w.prot_no->activated(item);
+    EXPECT_TRUE(user().messages.empty());
+    EXPECT_EQ(w.prot_mablagh->text(), "90000000");
+    EXPECT_EQ(w.peymankar->currentText(), "second name");
+    EXPECT_EQ(w.tamin_sal->text(), "1398");
+}
+
+// The contractor stored is the name the window shows: none, or the register's
+// when no contractor was picked; never the placeholder of the hidden label.
+TEST_P(EntryTest, AProjectStoresTheContractorNameItShows)
+{
+    naghshe_ins &w = windows::get<naghshe_ins>();
+    w.startNew();
+    complete(w.cod, village["cod"].toString());
+    EXPECT_EQ(w.peymankar_name->text(), "?");
+    user().answers = {false};
+    ASSERT_TRUE(w.registerProject());
+    EXPECT_EQ(db().scalar("SELECT peymankar FROM naghshe").toString(), "");
+
+    w.startNew();
+    complete(w.cod, village["cod"].toString());
+    complete(w.prot_no, "97/1001");
+    user().answers = {false};
+    ASSERT_TRUE(w.registerProject());
+    const Row registered = db().rows("SELECT * FROM naghshe WHERE prot_no = '97/1001'").front();
+    EXPECT_EQ(registered["peymankar"].toString(), "register name");
+    EXPECT_EQ(registered["peymankar_id"].toLongLong(), 0);
+
+    // The contractor removed in an edit leaves no name.
+    w.startEdit(registered);
+    EXPECT_EQ(w.peymankar->currentText(), "register name");
+    emit w.Label41->clicked();
+    ASSERT_TRUE(w.saveEdit());
+    EXPECT_EQ(db().scalar("SELECT peymankar FROM naghshe WHERE id = ?", {registered["id"]}).toString(), "");
+}
+
+// The contract amount is yellow while it has the focus, and back to the
+// window's colour when left, as the other contract fields.
+TEST_P(EntryTest, TheContractAmountIsYellowOnlyWhileItHasTheFocus)
+{
+    naghshe_ins &w = windows::get<naghshe_ins>();
+    w.startNew();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.prot_mablagh->setFocus();
+    EXPECT_TRUE(w.prot_mablagh->styleSheet().contains("yellow"));
+    w.prot_tim->setFocus();
+    EXPECT_EQ(w.prot_mablagh->styleSheet(), "");
+    w.hide();
+}
+
+// A clerk limited to one county is offered that county alone and cannot
+// register a project or a camera elsewhere, nor move one out of sight.
+TEST_P(EntryTest, AClerkWritesOnlyTheirOwnCounties)
+{
+    const std::vector<Row> villages = db().rows("SELECT * FROM abadiha ORDER BY id");
+    const QString own = village["city"].toString();
+    const auto other = std::find_if(villages.begin(), villages.end(), [&](const Row &v) { return v["city"] != own; });
+    ASSERT_NE(other, villages.end());
+    const qint64 clerk = addUser("clerk", "-");
+    db().exec("INSERT INTO dastrasi2 (user_id, cmt) VALUES (?, ?)", {clerk, own});
+    session() = Session{"clerk", "ostan", clerk, {}};
+    const auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+
+    naghshe_ins &w = windows::get<naghshe_ins>();
+    w.startNew();
+    complete(w.ostan, village["ostan"].toString());
+    EXPECT_EQ(items(w.city), QStringList{own});
+    // Another county found by its code is refused at the save.
+    complete(w.cod, (*other)["cod"].toString());
+    EXPECT_EQ(w.city->currentText(), (*other)["city"].toString());
+    EXPECT_FALSE(w.registerProject());
+    EXPECT_EQ(user().lastMessage(), countyRefusedMessage);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM naghshe").toInt(), 0);
+    complete(w.cod, village["cod"].toString());
+    user().answers = {false};
+    ASSERT_TRUE(w.registerProject());
+    const Row project = db().rows("SELECT * FROM naghshe").front();
+    user().clear();
+    w.startEdit(project);
+    complete(w.cod, (*other)["cod"].toString());
+    EXPECT_FALSE(w.saveEdit());
+    EXPECT_EQ(user().messageTexts(), QStringList{countyRefusedMessage});
+    EXPECT_EQ(db().scalar("SELECT city FROM naghshe").toString(), own);
+
+    dorbin_ins &camera = windows::get<dorbin_ins>();
+    camera.startNew();
+    EXPECT_EQ(items(camera.city), QStringList{own});
+    camera.city->setEditText((*other)["city"].toString());
+    camera.typ->setText("GPS");
+    camera.cod->setText("12");
+    user().clear();
+    EXPECT_FALSE(camera.insert());
+    EXPECT_EQ(user().messageTexts(), QStringList{countyRefusedMessage});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM dorbin").toInt(), 0);
+    camera.city->setEditText(own);
+    ASSERT_TRUE(camera.insert());
+    camera.startEdit(db().rows("SELECT * FROM dorbin").front());
+    camera.city->setEditText((*other)["city"].toString());
+    EXPECT_FALSE(camera.edit());
+    EXPECT_EQ(user().lastMessage(), countyRefusedMessage);
+    EXPECT_EQ(db().scalar("SELECT city FROM dorbin").toString(), own);
+
+    // The administrator's level writes every county.
+    session() = Session{"admin", "admin", 1, {}};
+    w.startEdit(project);
+    complete(w.cod, (*other)["cod"].toString());
+    EXPECT_TRUE(w.saveEdit());
+    EXPECT_EQ(db().scalar("SELECT city FROM naghshe").toString(), (*other)["city"].toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EntryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -34,7 +34,7 @@ TEST(ServerRestartWindowTest, TheOpenProjectSavesAfterTheRestartAndNothingWhileT
     size.projects = 8;
     size.studies = size.registrations = size.contracts = 0;
     sample::fill(db, nullptr, size);
-    session() = Session{"admin", "ostan", 1, {}};
+    session() = Session{"admin", "admin", 1, {}};
     user().clear();
     const auto stored = [&] { return db.scalar("SELECT cmt FROM naghshe WHERE id = 7").toString(); };
 

@@ -32,7 +32,7 @@ protected:
         size.studies = size.registrations = size.contracts = 0;
         sample::fill(db(), nullptr, size);
         database->open(clerkB);
-        session() = Session{"admin", "ostan", 1, {}};
+        session() = Session{"admin", "admin", 1, {}};
     }
     void TearDown() override
     {

@@ -133,6 +133,13 @@ QComboBox *editableChoice(QWidget *parent, const QStringList &items)
     return box;
 }
 
+void whenCompleted(QComboBox *box, QObject *context, const std::function<void()> &complete)
+{
+    QObject::connect(box, &QComboBox::activated, context, complete);
+    if (box->lineEdit())
+        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, context, complete);
+}
+
 void refillChoices(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();

@@ -112,6 +112,12 @@ bool deleteShowing(const std::function<bool()> &remove, const std::function<bool
 // A list box the user may also type into, with its items.
 QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});
 
+// Runs `complete` each time the person completes `box`: picks an item from its
+// list or, in an editable box, ends the editing (leaves the box or presses
+// Enter). Never on a keystroke, so that a longer text is not taken on the way
+// for a shorter one.
+void whenCompleted(QComboBox *box, QObject *context, const std::function<void()> &complete);
+
 // Replaces the items of an editable filter box, keeping what is typed in it
 // and without reporting a change.
 void refillChoices(QComboBox *box, const QStringList &items);
