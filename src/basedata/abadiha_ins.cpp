@@ -81,16 +81,14 @@ abadiha_ins::abadiha_ins(QWidget *parent) : QDialog(parent)
     std::tie(ins_btn, edit_btn) = EntryForm::saveButtons(
         layout, [this] { insertVillage(); }, [this] { updateVillage(); });
 
-    // Only what the user chooses or types moves the cascade; texts the window
-    // sets itself do not.
+    // Only what the user chooses or types, once completed, moves the cascade;
+    // texts the window sets itself do not.
     const QList<std::pair<QComboBox *, void (abadiha_ins::*)()>> steps = {
         {ostan, &abadiha_ins::ostanChanged},       {city, &abadiha_ins::cityChanged},
         {bakhsh, &abadiha_ins::bakhshChanged},     {dehestan, &abadiha_ins::dehestanChanged},
         {rosta, &abadiha_ins::rostaChanged},       {cod, &abadiha_ins::codChanged}};
-    for (const auto &[box, step] : steps) {
-        connect(box, &QComboBox::activated, this, step);
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, step);
-    }
+    for (const auto &[box, step] : steps)
+        whenChosenOrTyped(box, this, [this, step] { (this->*step)(); });
     connect(Label1, &ClickLabel::clicked, this, &abadiha_ins::refreshCoordinates);
     connect(Label2, &ClickLabel::clicked, this, &abadiha_ins::exportCoordinates);
 }

@@ -28,9 +28,8 @@ VillageChoice::VillageChoice(const Boxes &boxes, QObject *parent, Options option
     for (QComboBox *box : {boxes.ostan, boxes.city, boxes.bakhsh, boxes.dehestan, boxes.rosta})
         if (box)
             levels_ << box;
-    listedUnder_.resize(levels_.size());
     for (int i = 0; i + 1 < levels_.size(); ++i)
-        whenCompleted(levels_[i], this, [this, i] { follow(i); });
+        whenChosenOrTyped(levels_[i], this, [this, i] { follow(i); });
     whenCompleted(levels_.back(), this, [this] { completeVillage(); });
     if (cod_)
         whenCompleted(cod_, this, [this] { completeCode(); });
@@ -45,14 +44,6 @@ VillagePlace VillageChoice::placeAbove(int level) const
     return place;
 }
 
-QString VillageChoice::placeKey(int level) const
-{
-    QStringList texts;
-    for (int i = 0; i <= level && i < levels_.size(); ++i)
-        texts << typedText(levels_[i]);
-    return texts.join(QLatin1Char('\n'));
-}
-
 void VillageChoice::refill(int level)
 {
     showingDbErrors([&] {
@@ -60,14 +51,12 @@ void VillageChoice::refill(int level)
         if (options_.userCounties && top_ + level == int(VillageLevel::County))
             choices = counties_.offered(choices);
         refillChoices(levels_[level], choices);
-        listedUnder_[level] = placeKey(level - 1);
     });
 }
 
 void VillageChoice::follow(int level)
 {
-    // Leaving a box unchanged reads nothing again.
-    if (!quiet_ && listedUnder_[level + 1] != placeKey(level))
+    if (!quiet_)
         refill(level + 1);
 }
 
@@ -84,6 +73,14 @@ void VillageChoice::fillLower()
 {
     for (int level = 1; level < levels_.size(); ++level)
         refill(level);
+}
+
+QString VillageChoice::placeKey() const
+{
+    QStringList texts;
+    for (QComboBox *box : levels_)
+        texts << typedText(box);
+    return texts.join(QLatin1Char('\n'));
 }
 
 void VillageChoice::showCode(const QString &code, CodeOrigin origin)
@@ -109,7 +106,7 @@ void VillageChoice::showPlace(const VillagePlace &place)
     showCode(place.cod.value_or(QString()), CodeOrigin::Clerk);
     quiet_ = false;
     fillLower();
-    completedPlace_ = placeKey(int(levels_.size()));
+    completedPlace_ = placeKey();
 }
 
 void VillageChoice::showRecord(EntryForm &form, const Row &record)
@@ -122,7 +119,7 @@ void VillageChoice::completeVillage()
 {
     if (quiet_ || typedText(levels_.back()).isEmpty())
         return;
-    const QString place = placeKey(int(levels_.size()));
+    const QString place = placeKey();
     if (place == completedPlace_)
         return;
     completedPlace_ = place;

@@ -84,8 +84,8 @@ private:
     void follow(int level);
     void refill(int level);
     VillagePlace placeAbove(int level) const;
-    // The place's texts from the top down to `level`, to tell a changed place.
-    QString placeKey(int level) const;
+    // The place's texts, level by level, to tell a changed place.
+    QString placeKey() const;
     // Shows `code` as coming from `origin`, nothing looked up.
     void showCode(const QString &code, CodeOrigin origin);
     // Whether the code box holds a code the names must not replace.
@@ -96,7 +96,6 @@ private:
     Options options_;
     WritableCounties counties_;
     bool quiet_ = false;
-    QStringList listedUnder_;    // per level: the place above it when its list was filled
     QString completedPlace_;     // the names last completed or shown
     QString shownCode_;          // the code as this choice last showed it
     CodeOrigin codeOrigin_ = CodeOrigin::Clerk;

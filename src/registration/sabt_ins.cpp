@@ -127,10 +127,10 @@ sabt_ins::sabt_ins(QWidget *parent) : QDialog(parent)
 
     connect(gh_chek, &QCheckBox::toggled, this, [this](bool on) { setEstimates(on, hek_chek->isChecked()); });
     connect(hek_chek, &QCheckBox::toggled, this, [this](bool on) { setEstimates(gh_chek->isChecked(), on); });
-    f.lookUpOnCompletion(ravesh, [this] { methodChanged(ravesh, mablagh_gh, sabt::PriceUnit::Parcel); });
-    f.lookUpOnCompletion(ravesh_s, [this] { methodChanged(ravesh_s, mablagh_gh_s, sabt::PriceUnit::Parcel); });
-    f.lookUpOnCompletion(ravesh2, [this] { methodChanged(ravesh2, zarib_p, sabt::PriceUnit::Hectare); });
-    f.lookUpOnCompletion(ravesh_s_h, [this] { methodChanged(ravesh_s_h, zarib_p_s, sabt::PriceUnit::Hectare); });
+    whenChosenOrTyped(ravesh, this, [this] { methodChanged(ravesh, mablagh_gh, sabt::PriceUnit::Parcel); });
+    whenChosenOrTyped(ravesh_s, this, [this] { methodChanged(ravesh_s, mablagh_gh_s, sabt::PriceUnit::Parcel); });
+    whenChosenOrTyped(ravesh2, this, [this] { methodChanged(ravesh2, zarib_p, sabt::PriceUnit::Hectare); });
+    whenChosenOrTyped(ravesh_s_h, this, [this] { methodChanged(ravesh_s_h, zarib_p_s, sabt::PriceUnit::Hectare); });
     connect(Label40, &ClickLabel::clicked, this, &sabt_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &sabt_ins::clearContractor);
     connect(Label51, &ClickLabel::clicked, this, &sabt_ins::chooseVillage);

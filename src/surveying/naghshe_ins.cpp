@@ -156,8 +156,8 @@ naghshe_ins::naghshe_ins(QWidget *parent) : QDialog(parent)
 
     village_ = new VillageChoice({ostan, city, bakhsh, dehestan, rosta, cod}, this, {.userCounties = true});
     village_->villageFound = village_->codeFound = [this](const Village &v) { showVillage(v); };
-    f.lookUpOnCompletion(scale, [this] { scaleChanged(); });
-    f.lookUpOnCompletion(prot_no, [this] { contractChanged(); });
+    whenChosenOrTyped(scale, this, [this] { scaleChanged(); });
+    whenChosenOrTyped(prot_no, this, [this] { contractChanged(); });
     connect(Label40, &ClickLabel::clicked, this, &naghshe_ins::chooseContractor);
     connect(Label41, &ClickLabel::clicked, this, &naghshe_ins::clearContractor);
     connect(Label51, &ClickLabel::clicked, this, [this] { village_->pickFromRegistry(); });

@@ -33,9 +33,9 @@ public:
     void computeSmallness(bool initial);
     void computeContractAmount();
     void computeFee();
-    // The scale and contract look-ups run when their field is completed with
-    // another text; a contract number the register lacks puts back what the
-    // register filled for an earlier one.
+    // The scale and contract look-ups run when the person picks or types
+    // their field and completes it; a contract number the register lacks puts
+    // back what the register filled for an earlier one.
     void scaleChanged();
     void contractChanged();
     // "انتخاب پيمانکار" / "حذف پيمانکار" ("- - -" picks the village from the registry).

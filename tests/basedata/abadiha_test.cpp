@@ -187,9 +187,11 @@ TEST_P(AbadihaTest, RegisteringThroughTheCascadeAndRefusingADuplicateCode)
         EXPECT_TRUE(entry.edit_btn->isHidden());
         EXPECT_TRUE(entry.khanevar->text().isEmpty());
         EXPECT_EQ(items(entry.ostan), QStringList{QStringLiteral("مرکزي")});
-        // Typing moves the cascade as choosing does.
+        // Typing moves the cascade as choosing does, once the box is completed.
         QKeyEvent typing(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("مرکزي"));
         QApplication::sendEvent(entry.ostan->lineEdit(), &typing);
+        EXPECT_TRUE(items(entry.city).isEmpty());
+        emit entry.ostan->lineEdit()->editingFinished();
         EXPECT_EQ(items(entry.city), (QStringList{QStringLiteral("اراک"), QStringLiteral("ساوه")}));
         entry.city->setCurrentIndex(0);
         entry.cityChanged();
@@ -203,6 +205,14 @@ TEST_P(AbadihaTest, RegisteringThroughTheCascadeAndRefusingADuplicateCode)
         // A single code is selected; the details wait for the code step.
         EXPECT_EQ(entry.cod->currentText(), "103");
         EXPECT_TRUE(entry.khanevar->text().isEmpty());
+        // A code typed through that one takes nothing of it on the way.
+        for (const char *typed : {"1", "10", "103", "1030"}) {
+            entry.cod->lineEdit()->setText(typed);
+            emit entry.cod->lineEdit()->textEdited(typed);
+        }
+        emit entry.cod->lineEdit()->editingFinished();
+        EXPECT_TRUE(entry.khanevar->text().isEmpty());
+        entry.cod->setEditText("103");
         entry.codChanged();
         EXPECT_EQ(entry.khanevar->text(), "10");
         EXPECT_EQ(entry.zarib->text(), "1.5");

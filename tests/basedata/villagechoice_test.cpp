@@ -39,8 +39,10 @@ protected:
     // Types `text` into `box` a letter at a time, as a person does.
     void typeInto(QComboBox *box, const QString &text)
     {
-        for (int n = 1; n <= text.size(); ++n)
+        for (int n = 1; n <= text.size(); ++n) {
             box->lineEdit()->setText(text.left(n));
+            emit box->lineEdit()->textEdited(text.left(n));
+        }
     }
 
     const QString shortName = QStringLiteral("حسن آباد");

@@ -114,6 +114,7 @@ ScriptedInteraction &user()
 void complete(QComboBox *box, const QString &text)
 {
     box->setEditText(text);
+    emit box->lineEdit()->textEdited(text);
     emit box->lineEdit()->editingFinished();
 }
 

@@ -248,9 +248,9 @@ TEST_P(ConsultantWindowTest, AVillageChosenWithACodeKeepsTheCode)
     moshaveran_ins &w = windows::get<moshaveran_ins>();
     w.startNew();
     complete(w.cod, "12345");
-    w.city->setEditText(villages[1]["city"].toString());
-    w.bakhsh->setEditText(villages[1]["bakhsh"].toString());
-    w.dehestan->setEditText(villages[1]["dehestan"].toString());
+    complete(w.city, villages[1]["city"].toString());
+    complete(w.bakhsh, villages[1]["bakhsh"].toString());
+    complete(w.dehestan, villages[1]["dehestan"].toString());
     EXPECT_GE(w.rosta->findText(villages[1]["rosta"].toString()), 0);  // the cascade lists the villages
     complete(w.rosta, villages[1]["rosta"].toString());
     EXPECT_EQ(w.cod->currentText(), "12345");

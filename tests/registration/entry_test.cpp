@@ -241,8 +241,10 @@ TEST_P(RegistrationEntryTest, PricesFollowTheMethodWhenItIsCompleted)
     w.startNew();
     // Typed a letter at a time, the method looks nothing up on the way.
     w.mablagh_gh->setText("7");
-    for (const QString &typed : {"P", "PP", "PPK"})
+    for (const char *typed : {"P", "PP", "PPK"}) {
         w.ravesh->lineEdit()->setText(typed);
+        emit w.ravesh->lineEdit()->textEdited(typed);
+    }
     EXPECT_EQ(w.mablagh_gh->money(), Money::fromWhole(7));
     emit w.ravesh->lineEdit()->editingFinished();
     EXPECT_EQ(w.mablagh_gh->money(), Money::fromWhole(450000));

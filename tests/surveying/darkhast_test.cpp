@@ -260,9 +260,9 @@ TEST_P(EstimateTest, AVillageChosenWithACodeKeepsTheCode)
     darkhast_ins &e = windows::get<darkhast_ins>();
     e.startRequest();
     complete(e.cod, village(0)["cod"].toString());
-    e.city->setEditText(village(5)["city"].toString());
-    e.bakhsh->setEditText(village(5)["bakhsh"].toString());
-    e.dehestan->setEditText(village(5)["dehestan"].toString());
+    complete(e.city, village(5)["city"].toString());
+    complete(e.bakhsh, village(5)["bakhsh"].toString());
+    complete(e.dehestan, village(5)["dehestan"].toString());
     EXPECT_GE(e.rosta->findText(village(5)["rosta"].toString()), 0);
     complete(e.rosta, village(5)["rosta"].toString());
     EXPECT_EQ(e.cod->currentText(), village(0)["cod"].toString());

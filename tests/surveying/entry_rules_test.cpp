@@ -230,8 +230,10 @@ TEST_P(EntryRulesTest, VillageAndScaleLookUps)
         EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
 
     // A scale completed sets both prices; 7500 typed passes 750 and takes nothing on the way.
-    for (const QString &typed : {"7", "75", "750", "7500"})
+    for (const char *typed : {"7", "75", "750", "7500"}) {
         w.scale->lineEdit()->setText(typed);
+        emit w.scale->lineEdit()->textEdited(typed);
+    }
     EXPECT_EQ(w.por_price->text(), "0");
     complete(w.scale, "750");
     EXPECT_EQ(w.por_price->text(), "2000000");

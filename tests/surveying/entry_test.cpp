@@ -316,14 +316,17 @@ TEST_P(EntryTest, TheRegisterIsReadForTheCompletedNumberAndItsFiguresGoWithIt)
     naghshe_ins &w = windows::get<naghshe_ins>();
     w.startNew();
     w.prot_tim->setText("3");
+    const QString amount = w.prot_mablagh->text();
     // 97/10015 passes through 97/1001, which the register has.
-    for (const QString &typed : {"9", "97", "97/", "97/1", "97/10", "97/100", "97/1001", "97/10015"})
+    for (const char *typed : {"9", "97", "97/", "97/1", "97/10", "97/100", "97/1001", "97/10015"}) {
         w.prot_no->lineEdit()->setText(typed);
-    EXPECT_EQ(w.prot_mablagh->text(), "");
+        emit w.prot_no->lineEdit()->textEdited(typed);
+    }
+    EXPECT_EQ(w.prot_mablagh->text(), amount);
     EXPECT_TRUE(user().messages.empty());
     emit w.prot_no->lineEdit()->editingFinished();
     EXPECT_EQ(user().messageTexts(), QStringList{survey::unregisteredContractMessage});
-    EXPECT_EQ(w.prot_mablagh->text(), "");
+    EXPECT_EQ(w.prot_mablagh->text(), amount);
     EXPECT_EQ(w.prot_tim->text(), "3");
 
     user().clear();
@@ -334,7 +337,7 @@ TEST_P(EntryTest, TheRegisterIsReadForTheCompletedNumberAndItsFiguresGoWithIt)
     EXPECT_EQ(w.tamin_sal->text(), "1397");
     complete(w.prot_no, "97/10015");
     EXPECT_EQ(user().messageTexts(), QStringList{survey::unregisteredContractMessage});
-    EXPECT_EQ(w.prot_mablagh->text(), "");
+    EXPECT_EQ(w.prot_mablagh->text(), amount);
     EXPECT_EQ(w.prot_tim->text(), "3");
     EXPECT_EQ(w.peymankar->currentText(), "");
     EXPECT_EQ(w.prot_dat1->date(), emptyDateMask);
@@ -437,23 +440,25 @@ TEST_P(EntryTest, AClerkWritesOnlyTheirOwnCounties)
     EXPECT_EQ(user().messageTexts(), QStringList{countyRefusedMessage});
     EXPECT_EQ(db().scalar("SELECT city FROM naghshe").toString(), own);
 
+    const int cameras = db().scalar("SELECT COUNT(*) FROM dorbin").toInt();
     dorbin_ins &camera = windows::get<dorbin_ins>();
     camera.startNew();
     EXPECT_EQ(items(camera.city), QStringList{own});
     camera.city->setEditText((*other)["city"].toString());
     camera.typ->setText("GPS");
-    camera.cod->setText("12");
+    camera.cod->setText("E-12");
     user().clear();
     EXPECT_FALSE(camera.insert());
     EXPECT_EQ(user().messageTexts(), QStringList{countyRefusedMessage});
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM dorbin").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM dorbin").toInt(), cameras);
     camera.city->setEditText(own);
     ASSERT_TRUE(camera.insert());
-    camera.startEdit(db().rows("SELECT * FROM dorbin").front());
+    const Row registered = db().rows("SELECT * FROM dorbin WHERE cod = 'E-12'").front();
+    camera.startEdit(registered);
     camera.city->setEditText((*other)["city"].toString());
     EXPECT_FALSE(camera.edit());
     EXPECT_EQ(user().lastMessage(), countyRefusedMessage);
-    EXPECT_EQ(db().scalar("SELECT city FROM dorbin").toString(), own);
+    EXPECT_EQ(db().scalar("SELECT city FROM dorbin WHERE id = ?", {registered["id"]}).toString(), own);
 
     // The administrator's level writes every county.
     session() = Session{"admin", "admin", 1, {}};

@@ -198,8 +198,6 @@ void EntryForm::show(const Row &row)
     // Rows read from the database name their columns in lower case.
     for (const auto &[column, box] : boxes_)
         showValue(box, column, row.contains(column) ? row.value(column) : row.value(column.toLower()));
-    for (auto &[box, text] : completedTexts_)
-        text = typedText(box);
     --loading_;
 }
 
@@ -284,18 +282,6 @@ void EntryForm::computeOnEntry(QWidget *box, std::function<void()> compute)
 {
     entered_[box] = std::move(compute);
     watch(box);
-}
-
-void EntryForm::lookUpOnCompletion(QComboBox *box, std::function<void()> lookUp)
-{
-    completedTexts_[box] = typedText(box);
-    whenCompleted(box, this, [this, box, lookUp = std::move(lookUp)] {
-        const QString text = typedText(box);
-        if (loading() || text == completedTexts_[box])
-            return;
-        completedTexts_[box] = text;
-        lookUp();
-    });
 }
 
 void EntryForm::onLeave(QWidget *box, std::function<void()> action)

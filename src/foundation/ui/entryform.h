@@ -4,8 +4,7 @@
 // by the box's kind, the typed values read back by column, each text box
 // limited to its column's width, captions that name the fields in refusals and
 // in the row guard's notices, the Enter chain, the fields shown yellow while
-// they have the focus, computations run when the person enters their field and
-// look-ups when they complete it.
+// they have the focus, and computations run when the person enters their field.
 #include "db.h"
 #include "typed_row.h"
 #include "window_parts.h"
@@ -102,9 +101,6 @@ public:
     void highlight(const QList<QWidget *> &boxes);
     // `compute` runs when the person enters `box` (enteredByPerson).
     void computeOnEntry(QWidget *box, std::function<void()> compute);
-    // `lookUp` runs when the person completes `box` (whenCompleted) with a text
-    // other than the one it showed (show()) or was last completed with.
-    void lookUpOnCompletion(QComboBox *box, std::function<void()> lookUp);
     // `action` runs when `box` loses the focus.
     void onLeave(QWidget *box, std::function<void()> action);
     // `action` runs when `box` is clicked.
@@ -168,7 +164,6 @@ private:
     std::map<const QWidget *, QWidget *> next_;
     std::map<const QWidget *, std::function<void()>> last_, entered_, left_, clicked_;
     QList<const QWidget *> highlighted_;
-    std::map<const QComboBox *, QString> completedTexts_;
     int loading_ = 0;
 };
 

@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <memory>
+#include <utility>
+
 namespace bv {
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -138,6 +141,22 @@ void whenCompleted(QComboBox *box, QObject *context, const std::function<void()>
     QObject::connect(box, &QComboBox::activated, context, complete);
     if (box->lineEdit())
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, context, complete);
+}
+
+void whenChosenOrTyped(QComboBox *box, QObject *context, const std::function<void()> &changed)
+{
+    const auto typed = std::make_shared<bool>(false);
+    QObject::connect(box, &QComboBox::activated, context, [typed, changed] {
+        *typed = false;
+        changed();
+    });
+    if (QLineEdit *line = box->lineEdit()) {
+        QObject::connect(line, &QLineEdit::textEdited, context, [typed] { *typed = true; });
+        QObject::connect(line, &QLineEdit::editingFinished, context, [typed, changed] {
+            if (std::exchange(*typed, false))
+                changed();
+        });
+    }
 }
 
 void refillChoices(QComboBox *box, const QStringList &items)

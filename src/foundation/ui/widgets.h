@@ -117,6 +117,10 @@ QComboBox *editableChoice(QWidget *parent, const QStringList &items = {});
 // Enter). Never on a keystroke, so that a longer text is not taken on the way
 // for a shorter one.
 void whenCompleted(QComboBox *box, QObject *context, const std::function<void()> &complete);
+// Runs `changed` when the person picks an item of `box`'s list, or completes
+// an editable box after typing in it; texts the program sets, and a box left
+// as it was, run nothing.
+void whenChosenOrTyped(QComboBox *box, QObject *context, const std::function<void()> &changed);
 
 // Replaces the items of an editable filter box, keeping what is typed in it
 // and without reporting a change.
