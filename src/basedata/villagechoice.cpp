@@ -119,12 +119,11 @@ void VillageChoice::completeVillage()
 {
     if (quiet_ || typedText(levels_.back()).isEmpty())
         return;
+    // The clerk's code is looked past, so that the names are looked up once it is emptied.
     const QString place = placeKey();
-    if (place == completedPlace_)
+    if (place == completedPlace_ || (cod_ && codeIsClerks()))
         return;
     completedPlace_ = place;
-    if (cod_ && codeIsClerks())
-        return;
     std::optional<Village> found;
     if (!showingDbErrors([&] { found = firstVillage(dm().main(), placeAbove(int(levels_.size()))); }))
         return;

@@ -96,7 +96,7 @@ private:
     Options options_;
     WritableCounties counties_;
     bool quiet_ = false;
-    QString completedPlace_;     // the names last completed or shown
+    QString completedPlace_;     // the names last looked up or shown
     QString shownCode_;          // the code as this choice last showed it
     CodeOrigin codeOrigin_ = CodeOrigin::Clerk;
 };

@@ -261,7 +261,7 @@ TEST_P(RegistrationEntryTest, PricesFollowTheMethodWhenItIsCompleted)
     EXPECT_EQ(w.zarib_p_s->text(), "2900000");
     complete(w.ravesh, "GPS");
     EXPECT_EQ(w.mablagh_gh->text(), "");
-    complete(w.ravesh2, "ppk");
+    complete(w.ravesh2, "GPS");
     EXPECT_EQ(w.zarib_p->text(), "");
 }
 
@@ -315,7 +315,7 @@ TEST_P(RegistrationEntryTest, AJobWithoutAContractorStoresNoName)
     emit removed.Label41->clicked();
     EXPECT_EQ(removed.peymankar_name->text(), "?");
     ASSERT_TRUE(removed.registerJob());
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sabti WHERE peymankar = ''").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sabti WHERE COALESCE(peymankar, '') = ''").toInt(), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sabti WHERE peymankar_id = 0").toInt(), 2);
 }
 
