@@ -222,5 +222,25 @@ TEST_P(ListRowsTest, ALongListIsShownAtOnceAndCopiedLaterWithoutChangingWhatItSh
     }
 }
 
+TEST(ListRowsCopy, ACopyTakenMidRowFillsItsOwnCellsAndNeverTheOthers)
+{
+    ListRows a;
+    a.columns = {"x", "y"};
+    a.addRow();
+    a.addText(ListRows::Kind::Text, "1", 1);
+    ListRows b = a;
+    a.addText(ListRows::Kind::Text, "22", 2);
+    b.addText(ListRows::Kind::Text, "3", 1);
+    EXPECT_EQ(a.value(0, 1), QStringLiteral("22"));
+    EXPECT_EQ(b.value(0, 1), QStringLiteral("3"));
+    EXPECT_EQ(b.value(0, 0), QStringLiteral("1"));
+    b.addRow();
+    b.addInteger(7);
+    b.addNull(QMetaType::QString);
+    EXPECT_EQ(a.size(), 1);
+    EXPECT_EQ(b.value(1, 0), qint64(7));
+    EXPECT_EQ(a.value(0, 1), QStringLiteral("22"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ListRowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return bv::test::engineName(info.param); });

@@ -96,7 +96,10 @@ private:
     // into fresh memory at each growth: on 10 million cells the fresh pages
     // cost more than reading them.
     QList<Cell> cells_;
-    Cell *next_ = nullptr;    // where the row being filled takes its next cell
+    // Where the row being filled takes its next cell: an index, so that a copy
+    // fills its own cells (taking one detaches them) and never the other's.
+    qsizetype nextCell_ = 0;
+    Cell &takeCell() { return cells_[nextCell_++]; }
     QByteArray arena_;        // its size is the room made; arenaUsed_ bytes hold cells
     qsizetype arenaUsed_ = 0;
     std::vector<QVariant> others_;  // cells of types no engine hands to a list
