@@ -133,7 +133,11 @@ void abadiha::deleteCurrentVillage()
 
 void abadiha::renameListedCounty()
 {
-    if (!ui().question(cnt->text() + QStringLiteral("اين تعداد شهرستان شامل اين تغيير مي شوند، آيا از اين عمل مطمئن هستيد؟")))
+    // Every listed village or none: refused before anything is asked.
+    const std::optional<QList<qint64>> ids = DBGrid1->listedIds();
+    if (!ids)
+        return;
+    if (!ui().question(QString::number(ids->size()) + QStringLiteral("اين تعداد شهرستان شامل اين تغيير مي شوند، آيا از اين عمل مطمئن هستيد؟")))
         return;
     const std::optional<QString> typed =
         ui().input(QStringLiteral("Shahrestan Name:"), QStringLiteral("نام جديد شهرستان را وارد نماييد"), QStringLiteral("?"));
@@ -147,7 +151,7 @@ void abadiha::renameListedCounty()
         return;
     }
     int changed = 0;
-    if (!showingDbErrors([&] { changed = renameCounty(dm().main(), listedIds(), name); }))
+    if (!showingDbErrors([&] { changed = renameCounty(dm().main(), *ids, name); }))
         return;
     search();
     ui().message(changedCountMessage(changed));
@@ -155,8 +159,8 @@ void abadiha::renameListedCounty()
 
 void abadiha::exportList()
 {
-    DBGrid1->completeRows();
-    exportListShowingProgress(villageExportRows(DBGrid1->shownRows()), villageExportHeadings(), this);
+    if (const std::optional<ResultSet> rows = DBGrid1->listedRows())
+        exportListShowingProgress(villageExportRows(*rows), villageExportHeadings(), this);
 }
 
 void abadiha::browseExcel()

@@ -118,8 +118,8 @@ void moshaveran::exportList()
 
 void moshaveran::printReport()
 {
-    DBGrid1->completeRows();
-    report::runFill([&] { consultants::progressReport(DBGrid1->shownRows(), report::today()).preview(); });
+    if (const std::optional<ResultSet> rows = DBGrid1->listedRows())
+        report::runFill([&] { consultants::progressReport(*rows, report::today()).preview(); });
 }
 
 }  // namespace bv

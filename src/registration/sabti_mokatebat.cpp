@@ -231,10 +231,13 @@ void sabti_mokatebat::saveListAttachments()
     const QString chosen = ui().saveFileName(QStringLiteral("ذخيره ضمائم ليست"), QStringLiteral("Z"));
     if (chosen.isEmpty())
         return;
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return;
     const QFileInfo target(chosen);
     showingDbErrors([&] {
         const sabt::SavedAttachments saved =
-            sabt::saveListAttachments(dm().main(), DBGrid1->shownRows(), target.absolutePath(), target.fileName());
+            sabt::saveListAttachments(dm().main(), *rows, target.absolutePath(), target.fileName());
         ui().message(sabt::savedMessage(saved));
     });
 }

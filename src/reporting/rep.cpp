@@ -13,12 +13,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bv {
@@ -67,11 +65,8 @@ rep::rep(QWidget *parent) : QDialog(parent)
     DBGrid1->setPercentColumns(survey::gridPercentColumns());
     DBGrid2 = new BrowserGrid(this);
     DBGrid2->setHeadings(repStudiesHeadings());
-    for (BrowserGrid *g : {DBGrid1, DBGrid2}) {
+    for (BrowserGrid *g : {DBGrid1, DBGrid2})
         g->setMoneyColumns(moneyColumns);
-        // A title click sorts the whole list, not the first screen.
-        connect(g->horizontalHeader(), &QHeaderView::sectionPressed, this, &rep::completeLists);
-    }
     N1 = contextAction(DBGrid1, contractPicture, [this] { viewFile(RepList::Survey, contractPicture); });
     N2 = contextAction(DBGrid1, QStringLiteral("تصوير نقشه"), [this] { viewFile(RepList::Survey, mapPicture); });
     N3 = contextAction(DBGrid1, QStringLiteral("خروجي اکسل"), [this] { exportList(RepList::Survey); });
@@ -145,31 +140,14 @@ void rep::search()
     showingDbErrors([&] {
         const RepFilters f = filters();
         RepResult r = repSearch(dm().main(), f, session(), firstScreenRows);
-        last_ = f;
-        pending_ = r.survey.size() < r.surveyCount || r.studies.size() < r.studiesCount;
         cnt->setText(QString::number(r.surveyCount));
         cnt2->setText(QString::number(r.studiesCount));
-        DBGrid1->setRows(std::move(r.survey));
-        DBGrid2->setRows(std::move(r.studies));
-        if (pending_)
-            QTimer::singleShot(0, this, &rep::completeLists);
-    });
-}
-
-void rep::completeLists()
-{
-    if (!pending_)
-        return;
-    pending_ = false;
-    showingDbErrors([&] {
-        const Db &db = dm().main();
-        // The first screens are the heads of the whole lists, so the current rows keep their places.
-        for (auto [grid, list] : {std::pair{DBGrid1, RepList::Survey}, std::pair{DBGrid2, RepList::Studies}}) {
-            const QModelIndex at = grid->currentIndex();
-            grid->setRows(repList(db, list, last_, session()));
-            if (at.isValid())
-                grid->setCurrentIndex(grid->model()->index(at.row(), at.column()));
-        }
+        // Each list's rest when idle, or first when an action needs it.
+        const auto rest = [f, user = session()](RepList list) {
+            return [f, user, list] { return repList(dm().main(), list, f, user); };
+        };
+        DBGrid1->setFirstScreen(std::move(r.survey), r.surveyCount, rest(RepList::Survey));
+        DBGrid2->setFirstScreen(std::move(r.studies), r.studiesCount, rest(RepList::Studies));
     });
 }
 
@@ -194,7 +172,6 @@ void rep::viewFile(RepList list, const QString &description)
 
 void rep::exportList(RepList list)
 {
-    completeLists();
     if (list == RepList::Survey)
         DBGrid1->exportList(survey::comprehensiveHeadings());
     else

@@ -20,8 +20,6 @@ public:
     reporting::RepFilters filters() const;
     // Counts and the first screen of both lists; the rest follows when idle.
     void search();
-    void completeLists();
-    bool listsComplete() const { return !pending_; }
     static constexpr int firstScreenRows = 200;
     void viewFile(reporting::RepList list, const QString &description);
     void exportList(reporting::RepList list);
@@ -35,10 +33,6 @@ public:
     BrowserGrid *DBGrid1, *DBGrid2;
     // Survey grid: contract, map, export; studies grid: contract, proposal, export.
     QAction *N1, *N2, *N3, *N4, *N5, *N6;
-
-private:
-    reporting::RepFilters last_;
-    bool pending_ = false;
 };
 
 }  // namespace bv

@@ -182,8 +182,11 @@ void jalasat::deleteAll()
 
 void jalasat::printSheet()
 {
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return;
     report::runFill([&] {
-        report::Document doc = studies::attendanceSheet(DBGrid1->shownRows(), place_, typedText(jalase_no),
+        report::Document doc = studies::attendanceSheet(*rows, place_, typedText(jalase_no),
                                                         DBGrid1->currentValue(QStringLiteral("dat")).toString());
         doc.preview();
     });

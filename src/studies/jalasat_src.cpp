@@ -70,8 +70,11 @@ void jalasat_src::printSheet()
 {
     // The header is the found row's own meeting and village, whatever was printed before.
     const Row current = DBGrid1->currentRow();
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return;
     report::runFill([&] {
-        report::Document doc = studies::attendanceSheet(DBGrid1->shownRows(), current,
+        report::Document doc = studies::attendanceSheet(*rows, current,
                                                         current.value(QStringLiteral("jalase_no")).toString(),
                                                         current.value(QStringLiteral("dat")).toString());
         doc.preview();

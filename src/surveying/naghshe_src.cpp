@@ -246,8 +246,10 @@ void naghshe_src::assignContractorToAll()
 
 void naghshe_src::addListedPlaces()
 {
-    DBGrid1->completeRows();
-    const auto [counties, villages] = survey::listedPlaces(DBGrid1->shownRows());
+    const std::optional<ResultSet> listed = DBGrid1->listedRows();
+    if (!listed)
+        return;
+    const auto [counties, villages] = survey::listedPlaces(*listed);
     cityList->clear();
     rostaList->clear();
     for (const QString &c : counties)

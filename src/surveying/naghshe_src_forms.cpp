@@ -69,8 +69,10 @@ void naghshe_src::printLetter(const LetterFill &fill, bool toClipboard)
     if (!currentId().isValid())
         return;
     // Letters over the listed projects need all of them, not the first screen.
-    DBGrid1->completeRows();
-    const survey::LetterSource source{DBGrid1->currentRow(), DBGrid1->shownRows(), lastSearch(), cityList->shown(),
+    std::optional<ResultSet> listed = DBGrid1->listedRows();
+    if (!listed)
+        return;
+    const survey::LetterSource source{DBGrid1->currentRow(), std::move(*listed), lastSearch(), cityList->shown(),
                                       rostaList->shown()};
     report::runFill([&] {
         std::optional<report::Document> doc = fill(dm().main(), source);

@@ -454,6 +454,51 @@ TEST_P(AbadihaTest, TheFirstScreenComesFirstThenEveryVillageInTheSameOrder)
     EXPECT_EQ(w.DBGrid1->listedIds(), ordered);
 }
 
+TEST_P(AbadihaTest, WorkOverEveryListedVillageIsRefusedWhileTheRestCannotBeRead)
+{
+    sample::Size size;
+    size.counties = 2;
+    size.villagesPerCounty = 230;
+    size.contractors = size.projects = size.studies = size.registrations = size.contracts = 0;
+    sample::fill(db(), nullptr, size);
+    const QString county = db().scalar("SELECT MIN(city) FROM abadiha").toString();
+    const auto listedInCounty = [&] {
+        return db().scalar("SELECT COUNT(*) FROM abadiha WHERE city LIKE ?", {QStringLiteral("%") + county + QStringLiteral("%")}).toInt();
+    };
+    const int inCounty = listedInCounty();
+    ASSERT_GT(inCounty, abadiha::firstScreenRows);
+    abadiha &w = opened();
+    w.CheckBox1->setChecked(true);
+    w.city->setText(county);
+    w.search();
+    ASSERT_FALSE(w.DBGrid1->rowsComplete());
+
+    // The rest fails to read (its table away, as a lost server would fail
+    // it): the county rename and the export are refused and do nothing.
+    db().exec("ALTER TABLE abadiha RENAME TO abadiha_away");
+    user().clear();
+    user().answers.push_back(true);
+    user().inputs.push_back(QStringLiteral("شهر نو"));
+    w.N13->trigger();
+    w.Excel_btn->click();
+    db().exec("ALTER TABLE abadiha_away RENAME TO abadiha");
+    EXPECT_EQ(user().messageTexts().count(incompleteListMessage), 2) << user().messageTexts().join('\n').toStdString();
+    EXPECT_EQ(user().messages.size(), 4u);
+    EXPECT_TRUE(user().questions.isEmpty());
+    EXPECT_TRUE(user().opened.isEmpty());
+    EXPECT_EQ(listedInCounty(), inCounty);
+    EXPECT_FALSE(w.DBGrid1->rowsComplete());
+
+    // Readable again, the same rename takes every listed village.
+    user().clear();
+    user().answers.push_back(true);
+    user().inputs.push_back(QStringLiteral("شهر نو"));
+    w.N13->trigger();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM abadiha WHERE city = ?", {QStringLiteral("شهر نو")}).toInt(), inCounty);
+    EXPECT_EQ(listedInCounty(), 0);
+    w.CheckBox1->setChecked(false);
+}
+
 TEST_P(AbadihaTest, ThePickerReturnsTheVillageDoubleClicked)
 {
     abadiha &w = windows::get<abadiha>();

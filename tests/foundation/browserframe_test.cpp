@@ -147,7 +147,7 @@ TEST_P(BrowserFrameTest, ASearchListsCountAndFirstScreenThenTheRestAndKeepsTheRo
     EXPECT_EQ(w.cnt->text().toInt(), total);
     EXPECT_EQ(w.DBGrid1->rowCount(), BrowserFrame::firstScreenRows);
     EXPECT_FALSE(w.DBGrid1->rowsComplete());
-    EXPECT_EQ(w.DBGrid1->listedIds().size(), total);
+    EXPECT_EQ(w.DBGrid1->listedIds().value().size(), total);
     EXPECT_TRUE(w.DBGrid1->rowsComplete());
 
     // Relisting keeps a row beyond the first screen current.
@@ -299,7 +299,7 @@ TEST_P(BrowserFrameTest, RowsComeFirstThenTheCountAndANewSearchDropsWhatStillWai
     w.search();
     EXPECT_FALSE(w.DBGrid1->rowsComplete());
     EXPECT_EQ(w.DBGrid1->shownRows().size(), BrowserFrame::firstScreenRows);
-    EXPECT_EQ(w.DBGrid1->listedIds().size(), total);
+    EXPECT_EQ(w.DBGrid1->listedIds().value().size(), total);
     EXPECT_EQ(w.restReads, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.cnt->text().toInt(), total);
@@ -338,7 +338,7 @@ TEST_P(BrowserFrameTest, TheRestCancelledKeepsTheFirstScreenAndASearchMeanwhileW
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(grid.rowCount(), BrowserFrame::firstScreenRows);
     EXPECT_FALSE(grid.rowsComplete());
-    EXPECT_EQ(grid.listedIds().size(), 5000);
+    EXPECT_EQ(grid.listedIds().value().size(), 5000);
     EXPECT_EQ(reads, 2);
 
     // A narrower search while the rest of the whole list is read: the new

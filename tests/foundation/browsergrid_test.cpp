@@ -1,13 +1,17 @@
 #include "browsergrid.h"
 #include "filters.h"
+#include "listreading.h"
 #include "listtext.h"
+#include "longwork.h"
 #include "scripted.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace bv;
@@ -97,14 +101,80 @@ TEST(BrowserGrid, FirstScreenThenTheWholeListOnATitleClickOrWhenIdle)
     // A first screen that is the whole list reads nothing more.
     grid.setFirstScreen(whole, whole.size(), [&] { ++reads; return whole; });
     EXPECT_TRUE(grid.rowsComplete());
+}
 
-    // A failed read is shown; the first screen stays.
-    test::user().clear();
-    grid.setFirstScreen(head, whole.size(), []() -> ResultSet { throw DbError(QStringLiteral("اتصال قطع شد")); });
+TEST(BrowserGrid, AnUnfinishedReadLeavesTheRestPendingAndWholeListActionsAreRefused)
+{
+    QStringList all;
+    for (int i = 0; i < 30; ++i)
+        all << QStringLiteral("روستا %1").arg(29 - i, 2, 10, QLatin1Char('0'));
+    const ResultSet whole = names(all);
+    ResultSet head = whole;
+    head.rows.resize(10);
+    BrowserGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    auto &user = test::user();
+
+    // A failed read is shown; the first screen stays and the rest stays pending.
+    bool fails = true;
+    const auto failing = [&]() -> ListRows {
+        if (fails)
+            throw DbError(QStringLiteral("اتصال قطع شد"));
+        return whole;
+    };
+    user.clear();
+    grid.setFirstScreen(head, whole.size(), failing);
     QCoreApplication::processEvents();
-    EXPECT_EQ(test::user().messageTexts(), QStringList{QStringLiteral("اتصال قطع شد")});
+    EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("اتصال قطع شد")});
     EXPECT_EQ(grid.rowCount(), 10);
+    EXPECT_FALSE(grid.rowsComplete());
+
+    // Work over every listed row tries again; failing, it is refused and does
+    // nothing: no ids, no export, no sort of the first screen alone.
+    user.clear();
+    EXPECT_EQ(grid.listedIds(), std::nullopt);
+    EXPECT_EQ(grid.listedRows(), std::nullopt);
+    grid.exportList({});
+    grid.sortBy(QStringLiteral("name"));
+    EXPECT_EQ(user.messageTexts(), (QStringList{QStringLiteral("اتصال قطع شد"), incompleteListMessage,
+                                                QStringLiteral("اتصال قطع شد"), incompleteListMessage,
+                                                QStringLiteral("اتصال قطع شد"), incompleteListMessage,
+                                                QStringLiteral("اتصال قطع شد"), incompleteListMessage}));
+    EXPECT_TRUE(user.opened.isEmpty());
+    EXPECT_EQ(column(grid, "name").first(), all.first());
+    EXPECT_FALSE(grid.model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    fails = false;
+    user.clear();
+    const std::optional<ResultSet> listed = grid.listedRows();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), whole.size());
     EXPECT_TRUE(grid.rowsComplete());
+    EXPECT_TRUE(user.messages.empty());
+
+    // A reading past the progress's half second whose window is closed by its
+    // title bar midway: the idle one counts that as cancelled and keeps the
+    // rest pending; an action's reading cannot be stopped and reads on.
+    int reads = 0;
+    const auto closedMidway = [&]() -> ListRows {
+        ++reads;
+        QThread::msleep(LongWork::shownAfterMs + 50);
+        ListReading::goOn(ListReading::stepRows);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible())
+                progress->close();
+        ListReading::goOn(2 * ListReading::stepRows);
+        return whole;
+    };
+    grid.setFirstScreen(head, std::nullopt, closedMidway);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(grid.rowCount(), 10);
+    EXPECT_FALSE(grid.rowsComplete());
+    EXPECT_TRUE(grid.completeRows());
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(column(grid, "name"), all);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST(BrowserGrid, NumbersSortByValueAndEmptyCellsFirst)

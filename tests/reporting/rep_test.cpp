@@ -55,6 +55,11 @@ protected:
         w.prepare();
         return w;
     }
+    static void completeLists(rep &w)
+    {
+        EXPECT_TRUE(w.DBGrid1->completeRows());
+        EXPECT_TRUE(w.DBGrid2->completeRows());
+    }
     // Every county forms one block of rows, and every village one block within it.
     static void expectCountyAndVillageOrder(const BrowserGrid &grid)
     {
@@ -84,14 +89,16 @@ TEST_P(RepTest, AdministratorWithoutFiltersGetsEveryProjectFirstScreenFirst)
     rep &w = window();
     EXPECT_EQ(w.cnt->text(), QString::number(surveys));
     EXPECT_EQ(w.cnt2->text(), QString::number(studyCount));
-    EXPECT_FALSE(w.listsComplete());
+    EXPECT_FALSE(w.DBGrid1->rowsComplete());
+    EXPECT_FALSE(w.DBGrid2->rowsComplete());
     EXPECT_EQ(w.DBGrid1->rowCount(), rep::firstScreenRows);
     // A title click sorts the whole list, not the first screen.
-    emit w.DBGrid2->horizontalHeader()->sectionPressed(1);
-    EXPECT_TRUE(w.listsComplete());
+    emit w.DBGrid2->horizontalHeader()->sectionClicked(1);
+    EXPECT_TRUE(w.DBGrid2->rowsComplete());
+    EXPECT_EQ(w.DBGrid2->rowCount(), studyCount);
     w.prepare();
-    EXPECT_FALSE(w.listsComplete());
-    w.completeLists();
+    EXPECT_FALSE(w.DBGrid2->rowsComplete());
+    completeLists(w);
     EXPECT_EQ(w.DBGrid1->rowCount(), surveys);
     EXPECT_EQ(w.DBGrid2->rowCount(), studyCount);
     expectCountyAndVillageOrder(*w.DBGrid1);
@@ -113,7 +120,7 @@ TEST_P(RepTest, CityLevelUserSeesOnlyCountiesContainingTheName)
     EXPECT_EQ(w.city->currentText(), county);
     EXPECT_FALSE(w.city->isEnabled());
     EXPECT_FALSE(w.CheckBox1->isEnabled());
-    w.completeLists();
+    completeLists(w);
     EXPECT_EQ(w.cnt->text(), QString::number(own));
     for (const QString &c : test::shownColumn(*w.DBGrid1, "city") + test::shownColumn(*w.DBGrid2, "city"))
         EXPECT_EQ(c, county);
@@ -151,7 +158,7 @@ TEST_P(RepTest, CreditYearFilterTakesDigitsAndMatchesBothYears)
     test::typeText(w.tamin_sal, QStringLiteral("14x۰1"));
     EXPECT_EQ(typedText(w.tamin_sal), "1401");
     w.BitBtn1->click();
-    w.completeLists();
+    completeLists(w);
     EXPECT_EQ(w.cnt->text(), QString::number(surveys1401));
     EXPECT_EQ(w.cnt2->text(), QString::number(studies1401));
     for (const QString &year : test::shownColumn(*w.DBGrid1, "tamin_sal"))
@@ -171,7 +178,7 @@ TEST_P(RepTest, ProjectFilesOpenFromAPrivateCopyOrAreReportedMissing)
     rep &w = window();
     const qint64 project = db().scalar("SELECT MIN(id) FROM naghshe WHERE id NOT IN (SELECT naghshe_id FROM naghshe_pic)")
                                .toLongLong();
-    w.completeLists();
+    completeLists(w);
     ASSERT_TRUE(test::selectRow(*w.DBGrid1, "id", project));
     user().clear();
     w.N2->trigger();

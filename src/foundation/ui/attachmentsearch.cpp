@@ -65,10 +65,11 @@ void AttachmentSearch::saveAll()
     const QString prefix = ui().saveFileName(saveCaption_, QStringLiteral("Z"));
     if (prefix.isEmpty())
         return;
-    DBGrid1->completeRows();
-    const ResultSet rows = DBGrid1->shownRows();
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return;
     const SaveAllReport report = withProgress(attachmentsWork, true, this, [&](const RowProgress &progress) {
-        return saveListed_(dm().main(), rows, prefix, progress);
+        return saveListed_(dm().main(), *rows, prefix, progress);
     });
     ui().message(saveAllMessage(report), report.failed > 0 ? MessageKind::Warning : MessageKind::Plain);
 }

@@ -268,21 +268,15 @@ void BrowserFrame::search()
         if (!found)
             return;
         counts_ = std::move(found->counts);
-        qint64 count = found->count;
+        // Counted later, the count is not known until then, except that a
+        // first screen shorter than a screen is the whole list.
+        std::optional<qint64> count = found->count;
         if (counts_) {
-            // Until counted: a full first screen has more behind it; a
-            // shorter one is the whole list, its count known at once.
-            const bool whole = !found->rest || found->rows.size() < firstScreenRows;
-            count = found->rows.size() + (whole ? 0 : 1);
-            if (whole)
-                cnt->setText(QString::number(count));
-            else
-                cnt->clear();
+            count = found->rows.size() < firstScreenRows ? std::optional<qint64>(found->rows.size()) : std::nullopt;
             // Before the rest of the rows: the count is the quicker of the two.
             QTimer::singleShot(0, this, &BrowserFrame::finishCounts);
-        } else {
-            cnt->setText(QString::number(count));
         }
+        cnt->setText(count ? QString::number(*count) : QString());
         if (found->rest)
             DBGrid1->setFirstScreen(std::move(found->rows), count, std::move(found->rest));
         else
@@ -316,11 +310,6 @@ void BrowserFrame::fontBigger(int step)
     DBGrid1->setFont(font);
     for (int c = 0; c < 41 && c < DBGrid1->horizontalHeader()->count(); ++c)
         DBGrid1->setColumnWidth(c, DBGrid1->columnWidth(c) + 5 * step);
-}
-
-QList<qint64> BrowserFrame::listedIds()
-{
-    return DBGrid1->listedIds();
 }
 
 bool BrowserFrame::allowed(const QString &pageKey, bool PageRights::*flag) const
@@ -362,15 +351,18 @@ void BrowserFrame::attachmentsOfCurrent(const AttachmentTable &table, Attachment
 
 void BrowserFrame::attachToAllListed(const AttachmentTable &table, const QString &pageKey)
 {
-    DBGrid1->completeRows();
-    const QVariant id = currentId();
-    if (!id.isValid() || !allowed(pageKey, &PageRights::edit))
+    if (!currentId().isValid() || !allowed(pageKey, &PageRights::edit))
         return;
+    std::optional<QList<qint64>> owners = DBGrid1->listedIds();
+    if (!owners)
+        return;
+    // Read after the rest: the current row keeps its place in the whole list.
+    const QVariant id = currentId();
     AttachmentContext context;
     context.ownerId = id.toLongLong();
     context.mode = AddMode::All;
     context.pageKey = pageKey;
-    context.listedOwners = listedIds();
+    context.listedOwners = std::move(*owners);
     openAttachments(table, context);
     searchKeeping(id.toLongLong());
 }
@@ -382,6 +374,9 @@ void BrowserFrame::contractorForAllListed(const QString &pageKey,
 {
     if (!allowed(pageKey, &PageRights::edit))
         return;
+    const std::optional<QList<qint64>> ids = DBGrid1->listedIds();
+    if (!ids)
+        return;
     const std::optional<PickedContractor> picked = pick();
     if (!picked)
         return;
@@ -391,7 +386,7 @@ void BrowserFrame::contractorForAllListed(const QString &pageKey,
         return;
     const QVariant current = currentId();
     int changed = 0;
-    if (!showingDbErrors([&] { changed = assign(dm().main(), listedIds(), *picked); }))
+    if (!showingDbErrors([&] { changed = assign(dm().main(), *ids, *picked); }))
         return;
     // Rows another clerk deleted meanwhile are not counted.
     ui().message(doneChangedMessage(changed));
@@ -400,16 +395,16 @@ void BrowserFrame::contractorForAllListed(const QString &pageKey,
 
 void BrowserFrame::exportListed(const Headings &headings)
 {
-    DBGrid1->completeRows();
     DBGrid1->exportList(headings);
 }
 
 bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, const Headings &headings)
 {
-    DBGrid1->completeRows();
-    const ResultSet rows = DBGrid1->shownRows();
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return false;
     const QString error = withProgress(htmlWork, true, this, [&](const RowProgress &progress) {
-        return saveHtmlList(path, sheetRows(rows), title, headings, progress);
+        return saveHtmlList(path, sheetRows(*rows), title, headings, progress);
     });
     if (!error.isEmpty()) {
         if (error != writingCancelled)
@@ -422,10 +417,10 @@ bool BrowserFrame::exportListedHtml(const QString &path, const QString &title, c
 
 void BrowserFrame::exportAttachmentChecklist(const ChecklistSource &source, const Headings &headings)
 {
-    DBGrid1->completeRows();
-    showingDbErrors([&] {
-        exportListShowingProgress(attachmentChecklist(dm().main(), DBGrid1->shownRows(), source), headings, this);
-    });
+    const std::optional<ResultSet> rows = DBGrid1->listedRows();
+    if (!rows)
+        return;
+    showingDbErrors([&] { exportListShowingProgress(attachmentChecklist(dm().main(), *rows, source), headings, this); });
 }
 
 }  // namespace bv

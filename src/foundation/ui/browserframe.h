@@ -136,8 +136,6 @@ protected:
 
     // --- shared actions, each on the current or the listed rows
     QVariant currentId() const { return DBGrid1->currentId(); }
-    // The ids of every listed row (the whole list is read first).
-    QList<qint64> listedIds();
     // Whether the user's access row of `pageKey` grants `flag` now; told when not.
     bool allowed(const QString &pageKey, bool PageRights::*flag) const;
     // The entry window (the one window of `Entry` unless named) on a new row.

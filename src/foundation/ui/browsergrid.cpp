@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -121,8 +122,6 @@ BrowserGrid::BrowserGrid(QWidget *parent)
     horizontalHeader()->setSectionsClickable(true);
     // A list of few columns fills the width: the last one takes the room left.
     horizontalHeader()->setStretchLastSection(true);
-    // A sort orders the whole list, not its first screen.
-    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, &BrowserGrid::completeRows);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { sortBy(model_->rows.columns.value(section)); });
 }
@@ -183,9 +182,9 @@ void BrowserGrid::setRows(ListRows rows)
     showRows(std::move(rows));
 }
 
-void BrowserGrid::setFirstScreen(ListRows firstScreen, qint64 total, RowsReader whole)
+void BrowserGrid::setFirstScreen(ListRows firstScreen, std::optional<qint64> total, RowsReader whole)
 {
-    const bool more = firstScreen.size() < total;
+    const bool more = !total || firstScreen.size() < *total;
     setRows(std::move(firstScreen));
     if (!more)
         return;
@@ -198,35 +197,52 @@ void BrowserGrid::setFirstScreen(ListRows firstScreen, qint64 total, RowsReader 
     });
 }
 
-void BrowserGrid::readRest(bool cancellable)
+bool BrowserGrid::readRest(bool cancellable)
 {
-    if (!pending_)
-        return;
-    const RowsReader whole = std::exchange(pending_, nullptr);
+    // A reading already under way (its progress lets events through) is not begun again.
+    if (!pending_ || reading_)
+        return !pending_;
+    const QScopedValueRollback<bool> busy(reading_, true);
+    // A copy: a list shown meanwhile replaces pending_.
+    const RowsReader whole = pending_;
     const quint64 list = shownLists_;
     const QModelIndex at = currentIndex();
     LongWork work(restOfListWork, cancellable, window());
     ListRows rows;
-    bool stopped = false;
     try {
-        const ListReading reading([&](int read) { return work.step(read, std::max<qint64>(total_, read + 1)); },
-                                  total_);
+        const ListReading reading(
+            [&](int read) { return work.step(read, total_ ? std::max<qint64>(*total_, read + 1) : 0); },
+            total_.value_or(0));
         rows = whole();
-        stopped = reading.stopped();
+        if (reading.stopped())
+            return false;
     } catch (const DbError &e) {
         if (list == shownLists_)
             ui().message(e.text(), MessageKind::Error);
-        return;
+        return false;
     }
     if (list != shownLists_)
-        return;
-    if (stopped) {
-        pending_ = whole;
-        return;
-    }
+        return false;
+    pending_ = nullptr;
     showRows(std::move(rows));
     if (at.isValid())
         setCurrentIndex(model_->index(at.row(), at.column()));
+    return true;
+}
+
+bool BrowserGrid::completeOrRefuse()
+{
+    if (completeRows())
+        return true;
+    ui().message(incompleteListMessage, MessageKind::Warning);
+    return false;
+}
+
+std::optional<ResultSet> BrowserGrid::listedRows()
+{
+    if (!completeOrRefuse())
+        return std::nullopt;
+    return shownRows();
 }
 
 void BrowserGrid::showRows(ListRows rows)
@@ -284,9 +300,10 @@ int BrowserGrid::rowCount() const
     return model_->rowCount({});
 }
 
-QList<qint64> BrowserGrid::listedIds()
+std::optional<QList<qint64>> BrowserGrid::listedIds()
 {
-    completeRows();
+    if (!completeOrRefuse())
+        return std::nullopt;
     QList<qint64> ids;
     const int idColumn = model_->rows.columnIndex(QStringLiteral("id"));
     if (idColumn < 0)
@@ -299,6 +316,7 @@ QList<qint64> BrowserGrid::listedIds()
 
 bool BrowserGrid::makeCurrent(qint64 id)
 {
+    // Beyond the first screen only once the rest is read.
     completeRows();
     const int idColumn = model_->rows.columnIndex(QStringLiteral("id"));
     if (idColumn < 0)
@@ -314,7 +332,7 @@ bool BrowserGrid::makeCurrent(qint64 id)
 void BrowserGrid::sortBy(const QString &column)
 {
     const int c = model_->rows.columnIndex(column);
-    if (c < 0)
+    if (c < 0 || !completeOrRefuse())
         return;
     const bool descending = model_->sortColumn == c && model_->sortOrder == Qt::AscendingOrder;
     const QModelIndex current = currentIndex();
@@ -348,8 +366,10 @@ QVariant BrowserGrid::currentValue(const QString &column) const
     return model_->rows.value(model_->source(index.row()), c);
 }
 
-void BrowserGrid::exportList(const Headings &headings) const
+void BrowserGrid::exportList(const Headings &headings)
 {
+    if (!completeOrRefuse())
+        return;
     const ListRows &rows = model_->rows;
     const std::vector<int> &order = model_->order;
     LongWork work(spreadsheetWork, true, window());

@@ -14,8 +14,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bv {
+
+// An action over every listed row refused because the rest of the list could
+// not be read.
+inline const QString incompleteListMessage = QStringLiteral("ليست كامل خوانده نشد؛ دوباره جستجو كنيد");
 
 class ListModel;
 
@@ -47,17 +52,29 @@ public:
     // reads when the window is idle, or sooner through completeRows(), which a
     // title click and every action over all listed rows call first. The current
     // row keeps its place: the first screen is the head of the whole list.
+    // `total`, the rows the whole list holds, may not be known yet (setListTotal
+    // follows once counted); a first screen of `total` rows is the whole list.
     // A reading that passes half a second shows its progress; the one begun
-    // when idle can be cancelled, which keeps the first screen and leaves the
-    // rest to the next action that needs it. A list shown meanwhile (a new
-    // search) drops what the reading brings.
+    // when idle can be cancelled. A reading cancelled or failed (told) keeps
+    // the first screen and leaves the rest pending, for the next action that
+    // needs it. A list shown meanwhile (a new search) drops what the reading brings.
     using RowsReader = std::function<ListRows()>;
-    void setFirstScreen(ListRows firstScreen, qint64 total, RowsReader whole);
+    void setFirstScreen(ListRows firstScreen, std::optional<qint64> total, RowsReader whole);
     // The number of rows the whole list holds once counted, for the progress.
     void setListTotal(qint64 total) { total_ = total; }
-    void completeRows() { readRest(false); }
+    // Reads the rest now when it is pending; whether the list is whole.
+    bool completeRows() { return readRest(false); }
     bool rowsComplete() const { return !pending_; }
-    // The rows in the order shown.
+    // For an action over every listed row: the list completed, or false once
+    // the clerk is told it could not be (incompleteListMessage); the action
+    // then does nothing.
+    bool completeOrRefuse();
+    // Every listed row in the order shown, or nullopt when refused as above.
+    std::optional<ResultSet> listedRows();
+    // The ids of every listed row in the order shown, or nullopt when refused.
+    std::optional<QList<qint64>> listedIds();
+    // The rows in the order shown: the first screen alone while the rest is
+    // pending. Actions over every listed row use listedRows().
     ResultSet shownRows() const;
     int rowCount() const;
     // The text a cell shows, by shown row and column.
@@ -68,14 +85,13 @@ public:
     // the grid's own smaller store, on another thread once it is shown.
     bool compactingRows() const;
 
-    // The ids of every listed row, in the order shown (the whole list is read first).
-    QList<qint64> listedIds();
     // Makes the row of `id` current, reading the whole list for it; false when
     // it is not listed.
     bool makeCurrent(qint64 id);
 
     // The title-click sort: ascending, or descending when the list is already
-    // sorted ascending by that column; the sorted column's title is bold.
+    // sorted ascending by that column; the sorted column's title is bold. It
+    // sorts the whole list, or nothing when that cannot be read (refused).
     void sortBy(const QString &column);
 
     // A value of the current row; invalid when there is none.
@@ -84,13 +100,14 @@ public:
     // Every value of the current row by column; empty when there is none.
     Row currentRow() const;
 
-    // The spreadsheet export of the rows shown, with the export's own headings.
-    void exportList(const Headings &headings) const;
+    // The spreadsheet export of every listed row, with the export's own
+    // headings; nothing when the list cannot be completed (refused).
+    void exportList(const Headings &headings);
 
 private:
     void applyHiddenColumns();
     void showRows(ListRows rows);
-    void readRest(bool cancellable);
+    bool readRest(bool cancellable);
     void compactRows();
     ListModel *model_;
     QFutureWatcher<ListRows> *compacting_;
@@ -100,7 +117,8 @@ private:
     quint64 compactingList_ = 0;
     QStringList hidden_;
     RowsReader pending_;
-    qint64 total_ = 0;
+    bool reading_ = false;  // the rest is being read
+    std::optional<qint64> total_;
     quint64 shownLists_ = 0;  // lists shown by setRows, to tell a reading it came too late
 };
 

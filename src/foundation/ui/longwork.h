@@ -1,7 +1,7 @@
 #pragma once
 // The sign of life of work that can pass half a second: a progress dialog that
 // appears only once the work has taken that long, with a cancel button where
-// stopping leaves nothing half-written.
+// stopping leaves nothing half-written; elsewhere closing the dialog does nothing.
 #include "xlsxexport.h"
 
 #include <QElapsedTimer>
@@ -30,7 +30,8 @@ public:
     LongWork(const LongWork &) = delete;
     LongWork &operator=(const LongWork &) = delete;
 
-    // `done` of `total` steps are done; false once the clerk has cancelled.
+    // `done` of `total` steps are done (a total of 0: not known); false once
+    // the clerk has cancelled work that can stop.
     bool step(qint64 done, qint64 total);
     // step() for work told by rows.
     RowProgress rows()
