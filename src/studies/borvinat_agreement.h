@@ -9,9 +9,10 @@
 
 namespace bv::studies {
 
-// The studies a contract covers: the last search's county and village lists,
-// credit year, contract number, consultant and plan type. County scope,
-// province and fourth agent are not part of a contract.
+// The studies a contract covers: the browser's county and village lists,
+// credit year, contract number, consultant and plan type, and the selection
+// another window handed over. County scope, province and fourth agent are not
+// part of a contract.
 Conditions agreementConditions(const Dialect &dialect, const BorvinatFilters &filters);
 
 // `ba` and `bi` summed in million rials; nullopt when no study matches.

@@ -141,7 +141,7 @@ AgreementKind askAgreementKind()
 
 Money agreementRials(const Db &db, const StudyLetterSource &source)
 {
-    if (const std::optional<Money> sum = agreementFee(db, source.search.filters).withInfluence)
+    if (const std::optional<Money> sum = agreementFee(db, source.filters).withInfluence)
         return millionRials(*sum);
     const NumberReading typed =
         readNumber(report::ask(QStringLiteral("Mablagh"), QStringLiteral("مبلغ قرارداد"), QStringLiteral("0")),
@@ -196,7 +196,7 @@ Document agreementCover(const Db &db, const StudyLetterSource &source, const Agr
     // a person's in the singular. Without a contractor the lists decide, as on page 2.
     const Row contractor = study::studyContractor(db, s);
     const bool natural = isNaturalPerson(contractor);
-    const BorvinatFilters &f = source.search.filters;
+    const BorvinatFilters &f = source.filters;
     const bool oneVillage = contractor.isEmpty() ? oneEntry(f.rosta) : natural;
     const bool oneCounty = contractor.isEmpty() ? oneEntry(f.city) : natural;
     doc.setLabel(QStringLiteral("tarh_caption"), oneVillage ? QStringLiteral("تهيه طرح هادي روستاي:") : QStringLiteral("تهيه طرح هادي روستاهاي:"));
@@ -234,7 +234,7 @@ Document agreementParties(const Db &db, const StudyLetterSource &source, const A
         doc.setLabel(QStringLiteral("eghtesadi_cod"), textOf(contractor, QStringLiteral("comp_eghtesadi_cod")));
     }
     setContractorColumns(doc, contractor, {"zipcode"});
-    const BorvinatFilters &f = source.search.filters;
+    const BorvinatFilters &f = source.filters;
     doc.setLabel(QStringLiteral("city_caption"), oneEntry(f.city) ? QStringLiteral("شهرستان") : QStringLiteral("شهرستان هاي"));
     doc.setLabel(QStringLiteral("rosta_caption"), oneEntry(f.rosta) ? QStringLiteral("روستا") : QStringLiteral("روستا هاي"));
     doc.setLabel(QStringLiteral("city"), report::joinedList(f.city));
@@ -251,8 +251,8 @@ Document agreementAnnex(const Db &db, const StudyLetterSource &source, const Agr
     const QString name = studyContractorName(study::studyContractor(db, source.study));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), name);
     doc.setLabel(QStringLiteral("tarh_moshaver_name2"), name);
-    doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
-    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("city"), report::joinedList(source.filters.city));
+    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.filters.rosta));
     return doc;
 }
 
@@ -300,7 +300,7 @@ Document agreementKeyPeople(const Db &db, const StudyLetterSource &source, const
         doc.setLabel(QString::fromLatin1(label), report::ask(question.first, question.second, QStringLiteral("?")));
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 32)));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
-    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.filters.rosta));
     return doc;
 }
 
@@ -316,7 +316,7 @@ Document agreementCapacity(const Db &db, const StudyLetterSource &source, const 
     doc.setLabel(QStringLiteral("page_no"),
                  QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), withFee ? 34 : 35)));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
-    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.filters.rosta));
     if (withFee) {
         const FeeText fee = feeText(agreementRials(db, source));
         doc.setLabel(QStringLiteral("mablagh"), fee.digits);
@@ -331,8 +331,8 @@ Document agreementConflictOfInterest(const Db &db, const StudyLetterSource &sour
     Document doc = Document::loadFilled(QStringLiteral("m_movafeghatname33"), s);
     report::askFontSize(doc, {QStringLiteral("rosta")}, QStringLiteral("Font Size Rosta"), QStringLiteral("اندازه فونت نام روستا"));
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(textOf(s, QStringLiteral("tarh_typ")), 33)));
-    doc.setLabel(QStringLiteral("city"), report::joinedList(source.search.filters.city));
-    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.search.filters.rosta));
+    doc.setLabel(QStringLiteral("city"), report::joinedList(source.filters.city));
+    doc.setLabel(QStringLiteral("rosta"), report::joinedList(source.filters.rosta));
     doc.setLabel(QStringLiteral("tarh_moshaver_name"), studyContractorName(study::studyContractor(db, s)));
     return doc;
 }
@@ -402,7 +402,7 @@ Document agreementSummary(const Db &db, const StudyLetterSource &source)
     doc.setLabel(QStringLiteral("zarib_tadil"),
                  report::ask(QStringLiteral("Zarib Tadil"), QStringLiteral("ضريب تعديل"), study::adjustmentCoefficient(db)));
     doc.setLabel(QStringLiteral("page_no"), closingPageNumber(s, study::studyContractor(db, s), 37));
-    ResultSet rows = agreementSummaryRows(db, source.search.filters);
+    ResultSet rows = agreementSummaryRows(db, source.filters);
     Money ba, bi;
     for (int r = 0; r < rows.size(); ++r) {
         ba = ba + Money::fromVariant(rows.value(r, QStringLiteral("ba")));
@@ -453,7 +453,7 @@ Document feeSchedule(const Db &db, const StudyLetterSource &source, const Agreem
     doc.setLabel(QStringLiteral("page_no"), QString::number(middlePageNumber(plan, 12)));
     // This page asks nothing: words it cannot spell, and the amount when no
     // study matches, stay empty for the fee page's own.
-    const std::optional<Money> sum = agreementFee(db, source.search.filters).withInfluence;
+    const std::optional<Money> sum = agreementFee(db, source.filters).withInfluence;
     const FeeText fee = sum ? feeText(millionRials(*sum)) : FeeText{};
     doc.setLabel(QStringLiteral("mablagh"), fee.digits);
     doc.setLabel(QStringLiteral("mablagh_horofi"), fee.words);

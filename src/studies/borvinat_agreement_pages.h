@@ -1,6 +1,6 @@
 #pragma once
 // The pages of a study's agreement, each filled from the study chosen, its
-// contractor and the last search, ready to preview. No widgets.
+// contractor and the browser's filters, ready to preview. No widgets.
 #include "borvinat_letters.h"
 #include "bundle.h"
 #include "document.h"
@@ -32,8 +32,8 @@ int middlePageNumber(const QString &planType, int page);
 // natural person's contract has two pages fewer. Asked for a local revision.
 QString closingPageNumber(const Row &study, const Row &contractor, int legalPage);
 
-// The contract fee in rials for the pages that print it: the last search's
-// grouped fee, or asked when no study matches.
+// The contract fee in rials for the pages that print it: the grouped fee of
+// the filters, or asked when no study matches.
 Money agreementRials(const Db &db, const StudyLetterSource &source);
 
 // "صفحه 1 - جلد": the cover.

@@ -66,7 +66,7 @@ QStringList copies(const QString &name, int count)
     return names;
 }
 
-// The counties and villages of the last search, in as many labels as the letter has.
+// The county and village lists as shown, in as many labels as the letter has.
 void setPlaces(Document &doc, const BorvinatFilters &filters, int counties = 1, int villages = 1)
 {
     setAll(doc, copies(QStringLiteral("city"), counties), report::joinedList(filters.city));
@@ -217,7 +217,7 @@ Document depositRelease(const Db &db, const StudyLetterSource &source)
     askPlacesFont(doc);
     const QString expert =
         report::ask(QStringLiteral("Barrasi Tarh"), QStringLiteral("کارشناس بررسي طرح"), report::roleName(db, technicalOfficer));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source.filters);
     const QString extension = textOf(s, QStringLiteral("tamdid_dat"));
     doc.setLabel(QStringLiteral("tamdid_dat"),
                  isSetDate(extension) ? extension : textOf(s, QStringLiteral("jalase_tasvib_dat")));
@@ -239,7 +239,7 @@ Document extensionLetter(const Db &db, const StudyLetterSource &source)
     const bool legal = !contractor.isEmpty() && !isNaturalPerson(contractor);
     doc.setLabel(QStringLiteral("tamin_caption"), legal ? QStringLiteral("شعبه تامين اجتماعي") : QString());
     doc.setLabel(QStringLiteral("taminejtemaei"), legal ? textOf(contractor, QStringLiteral("taminejtemaei")) : QString());
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source.filters);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
 }
@@ -249,7 +249,7 @@ Document contractNotification(const Db &db, const StudyLetterSource &source)
     const Row &s = source.study;
     Document doc = studyDocument(QStringLiteral("eblagh_moshaver_haghighi"), s);
     askPlacesFont(doc, QStringLiteral("14"));
-    setPlaces(doc, source.search.filters, 2);
+    setPlaces(doc, source.filters, 2);
     const Row contractor = study::studyContractor(db, s);
     doc.setLabel(QStringLiteral("peymankar"), studyContractorName(contractor));
     const QStringList copyLines = {QStringLiteral("ronevesht1"), QStringLiteral("ronevesht2"), QStringLiteral("shobe_caption"),
@@ -278,7 +278,7 @@ Document agencyIntroduction(const Db &db, const StudyLetterSource &source)
     Document doc = studyDocument(QStringLiteral("moarefi_edarat"), s);
     askPlacesFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), studyContractorName(study::studyContractor(db, s)));
-    setPlaces(doc, source.search.filters, 4, 3);
+    setPlaces(doc, source.filters, 4, 3);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
 }
@@ -289,7 +289,7 @@ Document baseMapLetter(const Db &db, const StudyLetterSource &source)
     Document doc = studyDocument(QStringLiteral("ersal_naghshe_moshaver"), s);
     askPlacesFont(doc);
     doc.setLabel(QStringLiteral("peymankar"), studyContractorName(study::studyContractor(db, s)));
-    setPlaces(doc, source.search.filters);
+    setPlaces(doc, source.filters);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
 }
@@ -301,7 +301,7 @@ Document threePartInquiry(const Db &db, const StudyLetterSource &source)
     askPlacesFont(doc);
     setAll(doc, copies(QStringLiteral("peymankar"), 2), studyContractorName(study::studyContractor(db, s)));
     setAll(doc, copies(QStringLiteral("dat"), 3), report::today());
-    setPlaces(doc, source.search.filters, 2, 4);
+    setPlaces(doc, source.filters, 2, 4);
     setOfficials(doc, db, {QStringLiteral("moaven_omran"), QStringLiteral("moa_omran_post")});
     return doc;
 }

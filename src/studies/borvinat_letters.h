@@ -35,10 +35,11 @@ std::optional<QString> meetingDateColumn(int meeting);
 
 // ---- The documents ----
 
-// What the browser hands its letters: the study chosen and the last search.
+// What the browser hands its letters: the study chosen and its filters as
+// shown when printing (the county and village lists name the places).
 struct StudyLetterSource {
     Row study;
-    BorvinatSearchState search;
+    BorvinatFilters filters;
 };
 
 // "صورت وضعيت" (`finalStage` false) and "صورت وضعيت قطعي حقيقي": both write the

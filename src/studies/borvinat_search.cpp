@@ -35,6 +35,14 @@ void addStudyFilters(Conditions &c, const BorvinatFilters &f)
     for (const auto &[column, text] : texts)
         if (*text)
             c.contains(QString::fromLatin1(column), **text);
+    if (const std::optional<StudySelection> &s = f.selection) {
+        if (s->city)
+            c.anyOf(QStringLiteral("city"), *s->city);
+        if (s->etebar_sal)
+            c.anyOf(QStringLiteral("etebar_sal"), *s->etebar_sal);
+        if (s->status)
+            c.anyOf(QStringLiteral("status"), *s->status);
+    }
 }
 
 Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, const Session &user)
@@ -44,14 +52,6 @@ Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &f, 
     c.containsIfSet(QStringLiteral("ostan"), f.ostan);
     addStudyFilters(c, f);
     c.containsIfSet(QStringLiteral("amel4"), f.amel4);
-    if (const std::optional<StudySelection> &s = f.selection) {
-        if (s->city)
-            c.anyOf(QStringLiteral("city"), *s->city);
-        if (s->etebar_sal)
-            c.anyOf(QStringLiteral("etebar_sal"), *s->etebar_sal);
-        if (s->status)
-            c.anyOf(QStringLiteral("status"), *s->status);
-    }
     return c;
 }
 

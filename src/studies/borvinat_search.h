@@ -21,6 +21,7 @@ namespace bv::studies {
 struct StudySelection {
     QString caption;  // how the browser names it
     std::optional<QStringList> city, etebar_sal, status;
+    bool operator==(const StudySelection &) const = default;
 };
 
 // Each filter that is set narrows the list: a text filter by contained text
@@ -31,11 +32,13 @@ struct BorvinatFilters {
     std::optional<QStringList> city, rosta;
     std::optional<QString> etebar_sal, moshaver_prot_no, tarh_moshaver_name, tarh_typ, amel4;
     std::optional<StudySelection> selection;
+    bool operator==(const BorvinatFilters &) const = default;
 };
 
 Conditions borvinatConditions(const Dialect &dialect, const BorvinatFilters &filters, const Session &user);
 // The county and village lists, the credit year, the agreement number, the
-// consultant and the plan kind, where the filters ask for them.
+// consultant and the plan kind, where the filters ask for them, and the
+// selection handed over, when there is one.
 void addStudyFilters(Conditions &c, const BorvinatFilters &filters);
 
 struct BorvinatTotals {

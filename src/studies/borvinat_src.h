@@ -18,7 +18,7 @@ public:
 
     studies::BorvinatFilters filters() const;
     // The last search with its totals (counted now when they still wait), read
-    // by the browser's letters, agreement pages and credits.
+    // by the credits report.
     const studies::BorvinatSearchState &lastSearch()
     {
         finishCounts();
@@ -62,16 +62,23 @@ public:
     // Grid context menu.
     QAction *N42, *N47, *N51;
 
-    // Fills a letter from the current study and the last search, and previews it.
+    // Fills a letter from the current study and the filters as shown, and
+    // previews it. A document that sums the listed studies (the agreement's
+    // fee pages) has them listed as filtered first.
+    enum class Sums { Nothing, Listed };
     using LetterFill = std::function<report::Document(const Db &, const studies::StudyLetterSource &)>;
-    void printLetter(const LetterFill &fill, bool toClipboard = false);
+    void printLetter(const LetterFill &fill, bool toClipboard = false, Sums sums = Sums::Nothing);
     void printAgreement();
 
 protected:
     std::optional<Listing> listing(const Db &db) override;
     void fillChoices(const Db &db) override;
+    bool filtersChanged() const override { return !(filters() == last_.filters); }
 
 private:
+    // The current study as it is when an item is chosen, with the filters;
+    // nullopt without a current study, or when the listing `sums` needs fails.
+    std::optional<studies::StudyLetterSource> letterSource(Sums sums);
     // The "فرم ها" menu and its agreement pages.
     void buildFormsMenu();
     void buildAgreementMenu(QMenu *contract);

@@ -1,6 +1,6 @@
 // The studies browser's "فرم ها" menu: the evaluation checklists, minutes,
 // contract letters and agreement pages, letters and money statements, each on
-// the current study and the last search.
+// the current study and the filters as shown.
 #include "borvinat_src.h"
 
 #include "attachments.h"
@@ -84,27 +84,30 @@ void borvinat_src::buildAgreementMenu(QMenu *contract)
         a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
         agreementItems << a;
     };
-    auto fill = [this](const LetterFill &f) { return [this, f] { printLetter(f); }; };
+    auto fill = [this](const LetterFill &f, Sums sums = Sums::Nothing) {
+        return [this, f, sums] { printLetter(f, false, sums); };
+    };
     // The pages that first ask whether they are an agreement or a memorandum.
     using KindPage = std::function<report::Document(const Db &, const StudyLetterSource &, const AgreementKind &)>;
-    auto asking = [fill](const KindPage &p) {
-        return fill([p](const Db &db, const StudyLetterSource &s) { return p(db, s, askAgreementKind()); });
+    auto asking = [fill](const KindPage &p, Sums sums = Sums::Nothing) {
+        return fill([p](const Db &db, const StudyLetterSource &s) { return p(db, s, askAgreementKind()); }, sums);
     };
     using namespace std::placeholders;
     page("صفحه 1 - جلد", "F1", asking(agreementCover));
     page("صفحه 2 - طرفين و موضوع", "F2", asking(agreementParties));
-    page("صفحه 3 - حق الزحمه،نشاني و امضا", "F3", asking(std::bind(agreementFeePage, _1, _2, _3, false)));
-    page("صفحه 3_1 - حق الزحمه با اسامي", "", asking(std::bind(agreementFeePage, _1, _2, _3, true)));
+    page("صفحه 3 - حق الزحمه،نشاني و امضا", "F3", asking(std::bind(agreementFeePage, _1, _2, _3, false), Sums::Listed));
+    page("صفحه 3_1 - حق الزحمه با اسامي", "", asking(std::bind(agreementFeePage, _1, _2, _3, true), Sums::Listed));
     page("صفحه 4 - پيوست شماره يک", "F4", asking(agreementAnnex));
-    page("صفحه12 - حق الزحمه", "F5", asking(agreementFeeSchedule));
+    page("صفحه12 - حق الزحمه", "F5", asking(agreementFeeSchedule, Sums::Listed));
     page("صفحه14 - ضرائب", "", asking(agreementCoefficients));
     page("صفحه16-صورتجلسه کميته انتخاب مشاور دفتر مرکزي", "F6", fill(agreementSelectionMinutes));
     page("صفحه32 - اسامي عوامل کليدي", "F7", asking(agreementKeyPeople));
     page("صفحه33 - مداخله منع کارکنان", "F8", fill(agreementConflictOfInterest));
-    page("صفحه34 - اظهارنامه ظرفيت آماده بکار1", "F9", asking(std::bind(agreementCapacity, _1, _2, _3, true)));
+    page("صفحه34 - اظهارنامه ظرفيت آماده بکار1", "F9",
+         asking(std::bind(agreementCapacity, _1, _2, _3, true), Sums::Listed));
     page("صفحه35 - اظهارنامه ظرفيت آماده بکار2", "F10", asking(std::bind(agreementCapacity, _1, _2, _3, false)));
     page("صفحه36 - پولشويي", "F11", fill(agreementMoneyLaundering));
-    page("صفحه37 - خلاصه اطلاعات", "F12", fill(agreementSummary));
+    page("صفحه37 - خلاصه اطلاعات", "F12", fill(agreementSummary, Sums::Listed));
     page("صفحه 38 - شماره حساب", "", fill(agreementBankAccount));
     page("صفحه39 - تعهدنامه", "", fill(agreementUndertaking));
     const char *const documentPages[] = {"مابقي صفحات-هادي", "مابقي صفحات-بازنگري", "مابقي صفحات-تعيين محدوده",
@@ -133,15 +136,25 @@ void borvinat_src::printChecklist(const StudyChecklist &fill)
     });
 }
 
-void borvinat_src::printLetter(const LetterFill &fill, bool toClipboard)
+std::optional<studies::StudyLetterSource> borvinat_src::letterSource(Sums sums)
 {
     if (!currentId().isValid())
+        return std::nullopt;
+    // The study as it was when the item was chosen, whatever the list shows next.
+    const Row study = DBGrid1->currentRow();
+    if (sums == Sums::Listed && !searchedAsFiltered())
+        return std::nullopt;
+    return studies::StudyLetterSource{study, filters()};
+}
+
+void borvinat_src::printLetter(const LetterFill &fill, bool toClipboard, Sums sums)
+{
+    const std::optional<studies::StudyLetterSource> source = letterSource(sums);
+    if (!source)
         return;
-    // The study as it was when the item was chosen.
-    const studies::StudyLetterSource source{DBGrid1->currentRow(), lastSearch()};
     report::runFill([&] {
-        report::Document doc = fill(dm().main(), source);
-        doc.setRecordKeyFrom(source.study);
+        report::Document doc = fill(dm().main(), *source);
+        doc.setRecordKeyFrom(source->study);
         if (toClipboard)
             report::copyLetterText(doc);
         doc.preview();
@@ -150,12 +163,12 @@ void borvinat_src::printLetter(const LetterFill &fill, bool toClipboard)
 
 void borvinat_src::printAgreement()
 {
-    if (!currentId().isValid())
+    const std::optional<studies::StudyLetterSource> source = letterSource(Sums::Listed);
+    if (!source)
         return;
-    const studies::StudyLetterSource source{DBGrid1->currentRow(), lastSearch()};
     report::Bundle bundle;
     // Every page is filled before one of them is printed.
-    if (report::runFill([&] { bundle = studies::agreementBundle(dm().main(), source, studies::askAgreementKind()); }))
+    if (report::runFill([&] { bundle = studies::agreementBundle(dm().main(), *source, studies::askAgreementKind()); }))
         bundle.print();
 }
 

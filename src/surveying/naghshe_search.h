@@ -24,6 +24,7 @@ struct ContractEnd {
     QString target;  // Jalali date text
     EndCompare compare = EndCompare::Any;
     QString today;   // Jalali date text, for EndCompare::Before
+    bool operator==(const ContractEnd &) const = default;
 };
 
 // An exact selection another window hands to the browser, such as a bar of the
@@ -38,6 +39,7 @@ struct NaghsheSelection {
     QStringList yearTexts;
     // Overdue on this date: the contract ended before it, with no initial handover.
     std::optional<QString> overdueOn;
+    bool operator==(const NaghsheSelection &) const = default;
 };
 
 // The selection's conditions.
@@ -53,6 +55,7 @@ struct NaghsheFilters {
     std::optional<std::pair<QString, QString>> contractDates;  // prot_dat1 from, to (inclusive)
     std::optional<QString> status, prot_typ;
     std::optional<NaghsheSelection> selection;
+    bool operator==(const NaghsheFilters &) const = default;
 };
 
 // The browser's conditions: the county scope of `user`, then every filter.

@@ -76,6 +76,7 @@ public:
 protected:
     std::optional<Listing> listing(const Db &db) override;
     void fillChoices(const Db &db) override;
+    bool filtersChanged() const override { return !(filters() == last_.filters); }
 
 private:
     // A letter item of `menu`, switched by the view right; with `toClipboard`

@@ -1,6 +1,6 @@
 // The survey browser's "فرم ها" menu: the contract letters and agreement
 // pages, the office follow-ups and the money statements, each on the current
-// project and the last search.
+// project and the listed ones, listed as the filters stand.
 #include "naghshe_src.h"
 
 #include "clipboard_frm.h"
@@ -68,12 +68,15 @@ void naghshe_src::printLetter(const LetterFill &fill, bool toClipboard)
 {
     if (!currentId().isValid())
         return;
-    // Letters over the listed projects need all of them, not the first screen.
+    // The project as it was when the item was chosen; the letters over the
+    // listed projects need all of them, listed as the filters now stand.
+    const Row project = DBGrid1->currentRow();
+    if (!searchedAsFiltered())
+        return;
     std::optional<ResultSet> listed = DBGrid1->listedRows();
     if (!listed)
         return;
-    const survey::LetterSource source{DBGrid1->currentRow(), std::move(*listed), lastSearch(), cityList->shown(),
-                                      rostaList->shown()};
+    const survey::LetterSource source{project, std::move(*listed), lastSearch(), cityList->shown(), rostaList->shown()};
     report::runFill([&] {
         std::optional<report::Document> doc = fill(dm().main(), source);
         if (!doc)

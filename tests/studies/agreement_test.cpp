@@ -6,6 +6,7 @@
 #include "borvinat_src.h"
 #include "browsergrid.h"
 #include "fillsteps.h"
+#include "filters.h"
 #include "helpers.h"
 #include "sample.h"
 #include "templatecheck.h"
@@ -145,7 +146,7 @@ protected:
     {
         StudyLetterSource s;
         s.study = db().rows("SELECT * FROM borvinat WHERE id = ?", {id}).front();
-        s.search.filters.city = counties;
+        s.filters.city = counties;
         return s;
     }
 };
@@ -254,7 +255,7 @@ TEST_P(AgreementPagesTest, NoContractorNoListAndNoMatchingStudy)
 
     // Page 2 names a place in the singular only for a list of exactly one.
     StudyLetterSource unfiltered = sourceOf(nobody, {});
-    unfiltered.search.filters.city = std::nullopt;
+    unfiltered.filters.city = std::nullopt;
     const Document parties = agreementParties(db(), unfiltered, kind);
     EXPECT_EQ(parties.label("city_caption"), QStringLiteral("شهرستان هاي"));
     EXPECT_EQ(parties.label("rosta_caption"), QStringLiteral("روستا هاي"));
@@ -295,8 +296,8 @@ TEST_P(AgreementPagesTest, PagesFillFromSampleRows)
                                       {QStringLiteral("حقيقي")}).toLongLong();
         ASSERT_GT(id, 0);
         StudyLetterSource s = sourceOf(id, {});
-        s.search.filters.city = QStringList{s.study.value("city").toString()};
-        s.search.filters.rosta = QStringList{s.study.value("rosta").toString()};
+        s.filters.city = QStringList{s.study.value("city").toString()};
+        s.filters.rosta = QStringList{s.study.value("rosta").toString()};
         const AgreementKind memo = agreementKind(QStringLiteral("تفاهمنامه"));
         std::vector<Document> docs = {agreementCover(db(), s, memo), agreementParties(db(), s, memo),
                                       agreementFeePage(db(), s, memo, false), agreementFeePage(db(), s, memo, true),
@@ -360,6 +361,67 @@ TEST_P(AgreementPagesTest, BrowserItemsAskTheKindAndPreview)
     EXPECT_EQ(user().prompts, (QStringList{QStringLiteral("موافقتنامه يا تفاهم نامه"), QStringLiteral("اندازه فونت روستا و شهر")}));
     EXPECT_TRUE(user().documents.empty());
     EXPECT_EQ(user().messages.size(), 1u);
+}
+
+TEST_P(AgreementPagesTest, PagesNameTheListsShownAndSumTheStudiesListedAsFiltered)
+{
+    const qint64 legal = addContractor(false);
+    const QString arak = QStringLiteral("اراک"), sanjan = QStringLiteral("سنجان"), aveh = QStringLiteral("آوه");
+    const qint64 first = addStudy(arak, sanjan, "27.57", legal);
+    const qint64 second = addStudy(arak, aveh, "30.08", legal);
+    for (int i = 1; i <= 3; ++i)
+        addStudy(arak, QStringLiteral("روستا %1").arg(i), "10", legal);
+    addStudy(QStringLiteral("ساوه"), QStringLiteral("نوبران"), "99", legal);
+    borvinat_src &w = windows::get<borvinat_src>();
+    for (FilterCheck *check : w.findChildren<FilterCheck *>())
+        check->setChecked(false);
+    w.prepare();
+    w.CheckBox1->check->setChecked(true);
+    w.CheckBox1->append(arak);
+    w.search();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 5);
+
+    // The village filter ticked and two villages double-clicked into it, not searched yet.
+    w.CheckBox2->check->setChecked(true);
+    for (const qint64 id : {first, second}) {
+        ASSERT_TRUE(w.DBGrid1->makeCurrent(id));
+        emit w.DBGrid1->doubleClicked(w.DBGrid1->currentIndex());
+    }
+    ASSERT_EQ(w.CheckBox2->shown(), (QStringList{sanjan, aveh}));
+    const QString villages = sanjan + QStringLiteral("-") + aveh;
+
+    // A letter names the villages as the list shows them.
+    user().clear();
+    w.N21->trigger();
+    ASSERT_EQ(user().documents.size(), 1u);
+    EXPECT_TRUE(user().documents[0].text.contains(villages)) << user().documents[0].text.toStdString();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 5);
+
+    // The fee pages list the studies as filtered first and sum those two alone;
+    // the page is still the chosen study's.
+    user().clear();
+    w.agreementItems[2]->trigger();
+    w.agreementItems[10]->trigger();
+    w.agreementItems[0]->trigger();
+    ASSERT_EQ(user().documents.size(), 3u) << user().lastMessage().toStdString();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid1->currentId().toLongLong(), second);
+    for (int page : {0, 1}) {
+        EXPECT_TRUE(user().documents[page].text.contains(QStringLiteral("57,650,000"))) << page;
+        EXPECT_TRUE(user().documents[page].title.endsWith(aveh)) << user().documents[page].title.toStdString();
+    }
+    EXPECT_TRUE(user().documents[2].text.contains(villages));
+
+    // From an overview selection, no filter ticked: the fee is the selection's.
+    StudySelection saveh;
+    saveh.caption = QStringLiteral("ساوه");
+    saveh.city = QStringList{QStringLiteral("ساوه")};
+    w.showSelection(saveh);
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    user().clear();
+    w.agreementItems[2]->trigger();
+    ASSERT_EQ(user().documents.size(), 1u);
+    EXPECT_TRUE(user().documents[0].text.contains(QStringLiteral("99,000,000"))) << user().documents[0].text.toStdString();
 }
 
 TEST_P(AgreementPagesTest, PrintAllFillsEveryPageThenPrintsOneSet)
@@ -439,7 +501,7 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     const qint64 person = addStudy("county A", "village 2", "1", natural);
     const qint64 nobody = addStudy("county A", "village 3", "1", 0);
     StudyLetterSource s = sourceOf(company, {"county A"});
-    s.search.filters.rosta = QStringList{"village 1"};
+    s.filters.rosta = QStringList{"village 1"};
     user().inputs = {QStringLiteral("16")};
     Document doc = agreementCover(db(), s, agreementKind(QStringLiteral("تفاهمنامه")));
     EXPECT_EQ(doc.label("mozo_caption"), QStringLiteral("موضوع:"));
@@ -453,7 +515,7 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     EXPECT_TRUE(fullyFilled(doc));
 
     s = sourceOf(person, {"county A", "county B"});
-    s.search.filters.rosta = QStringList{"village 2", "village 9"};
+    s.filters.rosta = QStringList{"village 2", "village 9"};
     doc = agreementCover(db(), s, agreementKind(QStringLiteral("موافقتنامه/تفاهم نامه")));
     EXPECT_EQ(doc.label("mozo_caption"), QStringLiteral("موضوع قرارداد:"));
     EXPECT_EQ(doc.label("tarh_caption"), QStringLiteral("تهيه طرح هادي روستاي:"));
@@ -466,7 +528,7 @@ TEST_P(AgreementPagesTest, CoverNamesByContractorKindAndDocumentKind)
     // Without a contractor the cover names none and takes neither kind's wording:
     // its places are named by the lists, as on page 2.
     s = sourceOf(nobody, {"county A"});
-    s.search.filters.rosta = QStringList{"village 2", "village 9"};
+    s.filters.rosta = QStringList{"village 2", "village 9"};
     doc = agreementCover(db(), s, agreementKind("x"));
     EXPECT_EQ(doc.label("tarh_moshaver_name"), QString());
     EXPECT_EQ(doc.label("moshaver_caption"), QString());
@@ -511,7 +573,7 @@ TEST_P(AgreementPagesTest, PartiesNameSingularOrPluralAndTheContractorKind)
     db().exec("UPDATE peymankaran SET nation = '0012345678', comp_shenase = '10101', comp_eghtesadi_cod = '4114', zipcode = '3813'");
     const qint64 company = addStudy("county A", "village 1", "1", legal);
     StudyLetterSource s = sourceOf(company, {"county A"});
-    s.search.filters.rosta = QStringList{"village 1", "village 2"};
+    s.filters.rosta = QStringList{"village 1", "village 2"};
     Document doc = agreementParties(db(), s, agreementKind(QStringLiteral("تفاهم نامه")));
     EXPECT_EQ(doc.label("city_caption"), QStringLiteral("شهرستان"));
     EXPECT_EQ(doc.label("rosta_caption"), QStringLiteral("روستا هاي"));
@@ -526,7 +588,7 @@ TEST_P(AgreementPagesTest, PartiesNameSingularOrPluralAndTheContractorKind)
         EXPECT_EQ(doc.label(QStringLiteral("kind_word%1").arg(i)), QStringLiteral("تفاهمنامه")) << i;
 
     s = sourceOf(addStudy("county A", "village 1", "1", natural), {"county A", "county B"});
-    s.search.filters.rosta = QStringList{"village 1"};
+    s.filters.rosta = QStringList{"village 1"};
     user().clear();
     doc = agreementParties(db(), s, agreementKind(QStringLiteral("موافقتنامه/تفاهم نامه")));
     EXPECT_EQ(doc.label("city_caption"), QStringLiteral("شهرستان هاي"));
@@ -701,7 +763,7 @@ TEST_P(AgreementPagesTest, SummaryListsEachStudyOnceWithItsCoefficients)
     db().exec(insert, {"88654321", 1.3, 0.9});
     db().exec(insert, {"77654321", 1.7, 0.7});
 
-    const ResultSet rows = agreementSummaryRows(db(), sourceOf(first, {"county A"}).search.filters);
+    const ResultSet rows = agreementSummaryRows(db(), sourceOf(first, {"county A"}).filters);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.value(0, "zarib_dori").toString(), "1.2");
     EXPECT_EQ(rows.value(0, "zarib_mantaghe").toString(), "1.1");

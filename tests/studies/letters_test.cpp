@@ -132,8 +132,8 @@ protected:
     {
         StudyLetterSource s;
         s.study = study(id);
-        s.search.filters.city = counties ? counties : QStringList{s.study.value("city").toString()};
-        s.search.filters.rosta = villages ? villages : QStringList{s.study.value("rosta").toString()};
+        s.filters.city = counties ? counties : QStringList{s.study.value("city").toString()};
+        s.filters.rosta = villages ? villages : QStringList{s.study.value("rosta").toString()};
         return s;
     }
     borvinat_src &window(qint64 current)

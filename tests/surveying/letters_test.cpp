@@ -381,6 +381,16 @@ TEST_P(LettersTest, LettersPrintTheListsOnScreenOrTheProjectsOwnPlace)
         EXPECT_TRUE(user().documents[0].text.contains(villages.join("-"))) << letter->text().toStdString();
         EXPECT_TRUE(user().documents[0].text.contains(QStringLiteral("شهر آزمون")));
     }
+    // The village list changed since the search: a letter over the listed
+    // projects has them listed as the filters now stand first.
+    w.rostaList->check->setChecked(true);
+    w.rostaList->append(QStringLiteral("کلاته"));
+    reset();
+    w.N10->trigger();
+    ASSERT_EQ(user().documents.size(), 1u);
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_TRUE(user().documents[0].text.contains(QStringLiteral("کلاته")));
+    EXPECT_FALSE(user().documents[0].text.contains(QStringLiteral("چشمه")));
     LetterSource batch = sourceOf(first);
     batch.counties = {QStringLiteral("شهر آزمون"), QStringLiteral("اراک")};
     batch.villages = villages;

@@ -303,6 +303,17 @@ void BrowserFrame::searchKeeping(qint64 id)
     DBGrid1->makeCurrent(id);
 }
 
+bool BrowserFrame::searchedAsFiltered()
+{
+    if (!filtersChanged())
+        return true;
+    if (const QVariant id = currentId(); id.isValid())
+        searchKeeping(id.toLongLong());
+    else
+        search();
+    return !filtersChanged();
+}
+
 void BrowserFrame::fontBigger(int step)
 {
     QFont font = DBGrid1->font();

@@ -52,6 +52,10 @@ public:
     void search();
     // Lists again with the row of `id` current, reading every row for it.
     void searchKeeping(qint64 id);
+    // For what prints the listed rows: lists again, keeping the current row,
+    // when the filters were changed since the last search; false when the
+    // list still is not theirs (the search refused them or failed, told).
+    bool searchedAsFiltered();
     // Runs the counts of the last search now when they still wait.
     void finishCounts();
     bool countsPending() const { return bool(counts_); }
@@ -84,6 +88,8 @@ protected:
     virtual void fillChoices(const Db &) {}
     // After every search, shown or refused.
     virtual void searched() {}
+    // Whether the filters as set now differ from those of the last search.
+    virtual bool filtersChanged() const { return false; }
 
     // --- declarations
     // A menu of the bar, or a submenu of `parent`, its own item switched by `needs`.
